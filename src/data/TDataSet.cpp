@@ -1,0 +1,60 @@
+#include "TDataSet.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "DataErrors.h"
+#include "magnetics/Numeric.h"
+
+namespace gb::data {
+
+TDataSet TDataSet::FromQuery(QSqlQuery& query) {
+  TDataSet set;
+  const QSqlRecord record = query.record();
+  for (int i = 0; i < record.count(); ++i) {
+    set.fieldNames_ << record.fieldName(i);
+    set.booleanFields_.push_back(record.field(i).metaType().id() == QMetaType::Bool);
+  }
+  while (query.next()) {
+    std::vector<QVariant> row;
+    row.reserve(static_cast<std::size_t>(record.count()));
+    for (int i = 0; i < record.count(); ++i) row.push_back(query.value(i));
+    set.rows_.push_back(std::move(row));
+  }
+  return set;
+}
+
+int TDataSet::FieldIndex(const QString& name) const {
+  for (int i = 0; i < fieldNames_.size(); ++i)
+    if (fieldNames_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+int TDataSet::FieldIndexOrThrow(const QString& name) const {
+  const int i = FieldIndex(name);
+  if (i < 0) throw DataError(QStringLiteral("Field '%1' not found").arg(name));
+  return i;
+}
+
+QString ValueText(const QVariant& value, bool booleanField) {
+  if (value.isNull()) return QString();
+  if (booleanField) return value.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+  switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return QString::fromStdString(gb::magnetics::FloatToOracle(value.toDouble()));
+    default:
+      return value.toString();
+  }
+}
+
+QString TDataSet::Text(int row, int field) const {
+  return ValueText(Value(row, field), IsBooleanField(field));
+}
+
+double TDataSet::Number(int row, const QString& field) const {
+  return gb::magnetics::dVal(Text(row, field).toStdString());
+}
+
+}  // namespace gb::data

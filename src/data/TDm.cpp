@@ -1,0 +1,319 @@
+#include "TDm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+#include <cmath>
+
+#include "DataErrors.h"
+
+namespace gb::data {
+
+namespace {
+
+// Select lists of the standing lists and the material queries.
+const QString kCoreColumns = QStringLiteral(
+    "select N, Kerntyp, A1, A2, A3, A4, A5, Ae, Amin, An, Anzeige,\n"
+    " Ar, BNr, CDF, hWickel, K1, K2,  \n"
+    "l1, l2, l3, l4, l5, le, Ln, Loch, Lp, Rth, RthAnzeige, Ve");
+const QString kMaterialColumns = QStringLiteral(
+    "select af, Aktuell, B, Bs100, Bs25, dcresist, Dichte, dT, f, fmax, fmin, ftyp, hb, Hc25, Hc100, "
+    "Leistung, mua, mui, N, Name, Pv, T, tandmuei, \n"
+    "Tc, dt / 2 as dt2  \n");
+
+QString ErrorText(const QSqlError& error) {
+  return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+QString QuoteIdentifier(const QString& name) {
+  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+}  // namespace
+
+TDm::TDm(QObject* parent) : QObject(parent) {
+  static std::atomic<int> counter{0};
+  connectionName_ = QStringLiteral("conGbx-%1").arg(++counter);
+  conGbx_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+
+  adsPvMaterial_ = std::make_unique<TStandingList>(
+      QStringLiteral("adsPvMaterial"),
+      QStringLiteral("select N, name, mui, aktuell, bs25, bs100, hc25, hc100,tc,hb,dichte,mua,leistung,fmin,ftyp,fmax,\n"
+                     "dt,f,b,t,pv,tandmuei,af,dcresist\n"
+                     "from material\n"
+                     "where aktuell = true\n"
+                     "order by name collate nocase"));
+  adsCoreList_ = std::make_unique<TStandingList>(
+      QStringLiteral("adsCoreList"), kCoreColumns + QStringLiteral("\nfrom Kernform\norder by kerntyp collate nocase"));
+  adsCoreHeadList_ = std::make_unique<TStandingList>(
+      QStringLiteral("adsCoreHeadList"),
+      kCoreColumns + QStringLiteral(",\nCORE_SOURCE_ID\nfrom Kernform\norder by kerntyp collate nocase"));
+  adsMaterialList_ = std::make_unique<TStandingList>(
+      QStringLiteral("adsMaterialList"),
+      kMaterialColumns + QStringLiteral("from Material\norder by Name collate nocase"));
+}
+
+TDm::~TDm() {
+  Disconnect();
+  conGbx_ = QSqlDatabase();
+  QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void TDm::Open(const QString& folder) {
+  Disconnect();
+
+  const QString path = QDir(folder).absoluteFilePath(CatalogueFileName());
+  if (!QFileInfo(path).isFile()) {
+    const QString quoted = QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QLatin1String("''")) +
+                           QLatin1Char('\'');
+    throw CatalogueOpenError(QStringLiteral("I can not find source database file %1!").arg(quoted) +
+                             QLatin1Char('\n') + QStringLiteral("Application will be terminated!"));
+  }
+
+  conGbx_.setDatabaseName(path);
+  if (!conGbx_.open()) {
+    const QString message = ErrorText(conGbx_.lastError());
+    conGbx_.close();
+    throw CatalogueOpenError(message);
+  }
+  {
+    // SQLite reads the file lazily: a damaged or foreign file shows up on the first read.
+    QSqlQuery probe(conGbx_);
+    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+      const QString message = ErrorText(probe.lastError());
+      probe.finish();
+      probe = QSqlQuery();
+      conGbx_.close();
+      throw CatalogueOpenError(message);
+    }
+  }
+
+  for (TStandingList* list : {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()})
+    list->Open(conGbx_);
+}
+
+void TDm::Disconnect() {
+  for (TStandingList* list : {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()})
+    list->Close();
+  muaB_.reset();
+  muaH_.reset();
+  tableColumns_.clear();
+  if (conGbx_.isOpen()) conGbx_.close();
+}
+
+bool TDm::Connected() const { return conGbx_.isOpen(); }
+
+TDataSet TDm::Query(const QString& sql, const QVariantMap& params) const {
+  QSqlQuery query(conGbx_);
+  if (!query.prepare(sql)) throw DataError(ErrorText(query.lastError()));
+  for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+    query.bindValue(QLatin1Char(':') + it.key(), it.value());
+  if (!query.exec()) throw DataError(ErrorText(query.lastError()));
+  return TDataSet::FromQuery(query);
+}
+
+int TDm::Execute(const QString& sql, const QVariantMap& params) const {
+  QSqlQuery query(conGbx_);
+  if (!query.prepare(sql)) throw DataError(ErrorText(query.lastError()));
+  for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+    query.bindValue(QLatin1Char(':') + it.key(), it.value());
+  if (!query.exec()) throw DataError(ErrorText(query.lastError()));
+  return query.numRowsAffected();
+}
+
+TDataSet TDm::adsMatData(double Id) const {
+  return Query(kMaterialColumns + QStringLiteral("from Material\nwhere N=:Id"), {{QStringLiteral("Id"), Id}});
+}
+
+TDataSet TDm::adsMaterial() const {
+  return Query(QStringLiteral("select N, name from material\nwhere aktuell = true\norder by name collate nocase"));
+}
+
+TDataSet TDm::adsPvMat() const {
+  return Query(QStringLiteral("select N, Name from material\nwhere pv > 0 and \naktuell = true\norder by name collate nocase"));
+}
+
+TDataSet TDm::adsUaMat() const {
+  return Query(QStringLiteral("select N, Name from material\nwhere mua = true\norder by name collate nocase"));
+}
+
+TDataSet TDm::adsGetCoreData(const QString& Cor) const {
+  return Query(QStringLiteral("SELECT Kerntyp,Lp,Loch,Anzeige FROM Kernform\nwhere kerntyp=:Cor"),
+               {{QStringLiteral("Cor"), Cor}});
+}
+
+TDataSet TDm::adsHDTemp() const { return Query(QStringLiteral("SELECT distinct T FROM MUIT\norder by T")); }
+
+TDataSet TDm::adsWire() const {
+  // Numbers in their shortest form, as "0.511 (24)".
+  return Query(QStringLiteral(
+      "SELECT printf('%.15g', groesse) || ' (' || printf('%.15g', awg) || ')' AS AWG1, awg \n"
+      "from draht\norder by awg desc"));
+}
+
+double TDm::adsKernMaxId() const {
+  const TDataSet set = Query(QStringLiteral("select coalesce(MAX(N), 0) + 1 AS MAX_ID \nfrom Kernform"));
+  return set.Number(0, QStringLiteral("MAX_ID"));
+}
+
+int TDm::adsUserCoreCount() const {
+  const TDataSet set =
+      Query(QStringLiteral("select count(*) + 1 AS USER_COUNT \nfrom kernform\nwhere core_source_id = 2"));
+  return set.Value(0, QStringLiteral("USER_COUNT")).toInt();
+}
+
+TDataSet TDm::aqMuiT(const QString& MaterialName) const {
+  const QString column = CurveColumn(QStringLiteral("MUIT"), MaterialName);
+  try {
+    return Query(QStringLiteral("SELECT N AS ID,T,\n%1 AS UI\nFROM MUIT\nWHERE %1 <> 0\nORDER BY 1").arg(column));
+  } catch (const DataError&) {
+    throw NoDataError();
+  }
+}
+
+TDataSet TDm::aqHysterese(const QString& HColumn, const QString& BColumn) const {
+  const QString hc = CurveColumn(QStringLiteral("HYSTERESE"), HColumn);
+  const QString bc = CurveColumn(QStringLiteral("HYSTERESE"), BColumn);
+  try {
+    return Query(
+        QStringLiteral("SELECT N AS ID,\n%1 AS H,\n%2 AS B\nFROM HYSTERESE\nWHERE %1 <> 0\nORDER BY 1").arg(hc, bc));
+  } catch (const DataError&) {
+    throw NoDataError();
+  }
+}
+
+QStringList TDm::TableColumns(const QString& table) const {
+  const QString key = table.toLower();
+  auto it = tableColumns_.find(key);
+  if (it == tableColumns_.end()) {
+    const TDataSet set = Query(QStringLiteral("SELECT name FROM pragma_table_info(:t)"), {{QStringLiteral("t"), table}});
+    QStringList columns;
+    for (int r = 0; r < set.RowCount(); ++r) columns << set.Value(r, 0).toString();
+    it = tableColumns_.emplace(key, columns).first;
+  }
+  return it->second;
+}
+
+QString TDm::CurveColumn(const QString& table, const QString& column) const {
+  QStringList columns;
+  try {
+    columns = TableColumns(table);
+  } catch (const DataError&) {
+    throw NoDataError();
+  }
+  for (const QString& c : columns)
+    if (c.compare(column, Qt::CaseInsensitive) == 0) return QuoteIdentifier(c);
+  throw NoDataError();
+}
+
+std::optional<double> TDm::CreateUserCore(double sourceN, int count) {
+  if (!conGbx_.transaction()) return std::nullopt;
+  try {
+    const double newN = std::trunc(adsKernMaxId());
+    const QString name = QStringLiteral("Core %1").arg(adsUserCoreCount());
+    const TDataSet source =
+        Query(QStringLiteral("SELECT Ae, Amin, le FROM Kernform WHERE N = :N"), {{QStringLiteral("N"), sourceN}});
+    if (source.IsEmpty()) throw DataError(QStringLiteral("no core with key %1").arg(sourceN));
+    const double ae = count * source.Number(0, QStringLiteral("Ae"));
+    const double amin = count * source.Number(0, QStringLiteral("Amin"));
+    const double ve = source.Number(0, QStringLiteral("le")) * ae;
+    const int inserted = Execute(
+        QStringLiteral("INSERT INTO Kernform (N, Lp, Loch, Kerntyp, Anzeige, Ae, le, Ve,\n"
+                       "Amin, An, Ln, Ar, hWickel, RthAnzeige, Rth, CDF, A1, A2, A3, A4,\n"
+                       "A5, K1, K2, CORE_SOURCE_ID)\n"
+                       "SELECT :N, Lp, Loch,\n:Kerntyp, Anzeige,\n:Ae, le,\n:Ve,\n:Amin,\n"
+                       "An, Ln, Ar, hWickel, RthAnzeige, Rth, CDF, A1, A2, A3, A4,\n"
+                       "A5, K1, K2, 2 FROM Kernform\nWHERE N = :Source"),
+        {{QStringLiteral("N"), newN},
+         {QStringLiteral("Kerntyp"), name},
+         {QStringLiteral("Ae"), ae},
+         {QStringLiteral("Ve"), ve},
+         {QStringLiteral("Amin"), amin},
+         {QStringLiteral("Source"), sourceN}});
+    if (inserted != 1) throw DataError(QStringLiteral("the core was not copied"));
+    if (!conGbx_.commit()) throw DataError(ErrorText(conGbx_.lastError()));
+    return newN;
+  } catch (const DataError&) {
+    conGbx_.rollback();
+    return std::nullopt;
+  }
+}
+
+QString TDm::GetMaterialData(const QString& MaterialName, const QString& DataField) {
+  TStandingList* list = adsPvMaterial_.get();
+  if (!list->IsOpen()) return QString();
+  if (!list->Locate(QStringLiteral("name"), QVariant(MaterialName))) return QString();
+  try {
+    return list->AsText(DataField.toLower());
+  } catch (const DataError&) {
+    throw NoDataError();
+  }
+}
+
+double TDm::GetMuiT(const QString& MaterialName, double Temperature) const {
+  const QString column = CurveColumn(QStringLiteral("MUIT"), MaterialName);
+  auto pointAt = [&](const char* bound, gb::magnetics::TRealPoint& point) {
+    TDataSet set;
+    try {
+      set = Query(QStringLiteral("SELECT T, %1 FROM MUIT\nWHERE T = (SELECT %2(T) FROM MUIT WHERE T %3 :T)")
+                      .arg(column, QLatin1String(bound[0] == '<' ? "MAX" : "MIN"), QLatin1String(bound)),
+                  {{QStringLiteral("T"), Temperature}});
+    } catch (const DataError&) {
+      throw NoDataError();
+    }
+    if (set.IsEmpty() || set.Value(0, 0).isNull()) return false;
+    point.X = set.Number(0, QStringLiteral("T"));
+    point.Y = gb::magnetics::dVal(set.Text(0, 1).toStdString());
+    return true;
+  };
+
+  gb::magnetics::TRealPoint below, above;
+  if (!pointAt("<=", below)) return 0.0;
+  if (below.X == Temperature) return below.Y;
+  if (!pointAt(">=", above)) return 0.0;
+  return gb::magnetics::LinInterpolate(below, above, Temperature);
+}
+
+TDm::Curve TDm::ReadMuaCurve(const QString& table, const QString& abscissa, const QString& column) const {
+  const QString quoted = CurveColumn(table, column);
+  TDataSet set;
+  try {
+    set = Query(QStringLiteral("SELECT %1, %2 FROM %3\nWHERE %2 <> 0\nORDER BY %1").arg(abscissa, quoted, table));
+  } catch (const DataError&) {
+    throw NoDataError();
+  }
+  Curve curve;
+  curve.points.reserve(static_cast<std::size_t>(set.RowCount()));
+  for (int r = 0; r < set.RowCount(); ++r)
+    curve.points.push_back({set.Number(r, abscissa), gb::magnetics::dVal(set.Text(r, 1).toStdString())});
+  return curve;
+}
+
+double TDm::Interpolate(const Curve& curve, double x) {
+  for (std::size_t k = 1; k < curve.points.size(); ++k) {
+    const auto& p1 = curve.points[k - 1];
+    const auto& p2 = curve.points[k];
+    if (p1.X <= x && x <= p2.X) return gb::magnetics::LinInterpolate(p1, p2, x);
+  }
+  return 0.0;
+}
+
+double TDm::FasterGetMuaB(const QString& MaterialName, double fluxDensity, bool OpenDataset) {
+  if (OpenDataset) {
+    muaB_.reset();
+    muaB_ = ReadMuaCurve(QStringLiteral("MUAB"), QStringLiteral("B"), MaterialName);
+  }
+  return muaB_ ? Interpolate(*muaB_, fluxDensity) : 0.0;
+}
+
+double TDm::GetMuaH(const QString& MaterialName, double HValue, bool OpenDataset) {
+  if (OpenDataset) {
+    muaH_.reset();
+    muaH_ = ReadMuaCurve(QStringLiteral("MUAH"), QStringLiteral("H"), MaterialName);
+  }
+  return muaH_ ? Interpolate(*muaH_, HValue) : 0.0;
+}
+
+}  // namespace gb::data

@@ -1,0 +1,118 @@
+// The catalogue store: the one connection to gbx.db (SQLite), the standing
+// lists the windows bind to, the catalogue's queries and the material-curve
+// lookups.
+//
+// Curve tables carry one column per material, named after the material.
+// Such a name never goes into SQL as it stands: it must be one of the curve
+// table's own columns and is then quoted as an identifier.  Every number and
+// text goes in as a bound parameter.
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QVariantMap>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "TDataSet.h"
+#include "TStandingList.h"
+#include "magnetics/Numeric.h"
+
+namespace gb::data {
+
+class TDm : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TDm(QObject* parent = nullptr);
+  ~TDm() override;
+  TDm(const TDm&) = delete;
+  TDm& operator=(const TDm&) = delete;
+
+  static QString CatalogueFileName() { return QStringLiteral("gbx.db"); }
+
+  // Opens `folder`/gbx.db and then the standing lists adsPvMaterial,
+  // adsCoreList, adsCoreHeadList and adsMaterialList, in this order.
+  // Throws CatalogueOpenError when the file is missing or is no catalogue
+  // (the connection is closed again), and DataError when a standing list
+  // fails (the connection stays open with the lists opened before it).
+  void Open(const QString& folder);
+  // Closes the lists and the connection.
+  void Disconnect();
+  bool Connected() const;
+  QSqlDatabase conGbx() const { return conGbx_; }
+
+  // Standing lists: current materials (for GetMaterialData), core variants,
+  // core types, all materials (with dt2 = dT / 2).
+  TStandingList* adsPvMaterial() const { return adsPvMaterial_.get(); }
+  TStandingList* adsCoreList() const { return adsCoreList_.get(); }
+  TStandingList* adsCoreHeadList() const { return adsCoreHeadList_.get(); }
+  TStandingList* adsMaterialList() const { return adsMaterialList_.get(); }
+
+  // Catalogue queries.
+  TDataSet adsMatData(double Id) const;            // one material by key, all columns
+  TDataSet adsMaterial() const;                    // N, name of the current materials
+  TDataSet adsPvMat() const;                       // N, Name of current materials with Pv
+  TDataSet adsUaMat() const;                       // N, Name of materials with µa curves
+  TDataSet adsGetCoreData(const QString& Cor) const;  // Kerntyp, Lp, Loch, Anzeige of a type
+  TDataSet adsHDTemp() const;                      // distinct T of MUIT
+  TDataSet adsWire() const;                        // AWG1 ("0.5 (24)"), awg; thickest last
+  double adsKernMaxId() const;                     // largest core key + 1 (1 for no cores)
+  int adsUserCoreCount() const;                    // user-defined cores + 1
+  TDataSet aqMuiT(const QString& MaterialName) const;  // ID, T, UI where µi <> 0
+  TDataSet aqHysterese(const QString& HColumn, const QString& BColumn) const;  // Id, H, B
+
+  // General-purpose query and statement; values go in as bound parameters
+  // (":name" in the SQL).  Failures throw DataError with SQLite's message.
+  TDataSet Query(const QString& sql, const QVariantMap& params = {}) const;
+  int Execute(const QString& sql, const QVariantMap& params = {}) const;
+
+  // The quoted identifier of a curve-table column ("KX1T25" in MUAB, say).
+  // A column the table does not have throws NoDataError.
+  QString CurveColumn(const QString& table, const QString& column) const;
+  // The columns of a catalogue table, as declared.
+  QStringList TableColumns(const QString& table) const;
+
+  // A user-defined core made of `count` cores of the type with key `sourceN`
+  // (Ae, Amin and Ve scaled by count, the other columns copied), named
+  // "Core <number of user cores + 1>", keyed one above the largest key and
+  // marked CORE_SOURCE_ID = 2, in one transaction.  Returns the new key, or
+  // nothing when the copy failed (everything is rolled back).
+  std::optional<double> CreateUserCore(double sourceN, int count);
+
+  // Material-curve lookups.
+  // A column of the current material's row in adsPvMaterial, as text; empty
+  // when the material is not current.  The list's current row moves to it.
+  QString GetMaterialData(const QString& MaterialName, const QString& DataField);
+  // µi at a temperature, interpolated in MUIT; 0 outside the table.
+  double GetMuiT(const QString& MaterialName, double Temperature) const;
+  // µa at a flux density (column of MUAB) or field strength (column of
+  // MUAH), interpolated between the non-zero points; 0 outside them.  With
+  // OpenDataset true the curve is read from the catalogue; with false the
+  // curve read last is reused, so a caller plotting many points reads once.
+  double FasterGetMuaB(const QString& MaterialName, double fluxDensity, bool OpenDataset);
+  double GetMuaH(const QString& MaterialName, double HValue, bool OpenDataset);
+  void CloseMuaB() { muaB_.reset(); }
+  void CloseMuaH() { muaH_.reset(); }
+
+ private:
+  struct Curve {
+    std::vector<gb::magnetics::TRealPoint> points;
+  };
+  Curve ReadMuaCurve(const QString& table, const QString& abscissa, const QString& column) const;
+  static double Interpolate(const Curve& curve, double x);
+
+  QString connectionName_;
+  QSqlDatabase conGbx_;
+  std::unique_ptr<TStandingList> adsPvMaterial_;
+  std::unique_ptr<TStandingList> adsCoreList_;
+  std::unique_ptr<TStandingList> adsCoreHeadList_;
+  std::unique_ptr<TStandingList> adsMaterialList_;
+  std::optional<Curve> muaB_;
+  std::optional<Curve> muaH_;
+  mutable std::map<QString, QStringList> tableColumns_;
+};
+
+}  // namespace gb::data
