@@ -57,6 +57,11 @@ TDm::TDm(QObject* parent) : QObject(parent) {
 
 TDm::~TDm() {
   Disconnect();
+  // Every handle on the connection goes before the connection itself.
+  adsPvMaterial_.reset();
+  adsCoreList_.reset();
+  adsCoreHeadList_.reset();
+  adsMaterialList_.reset();
   conGbx_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(connectionName_);
 }

@@ -43,6 +43,8 @@ class TStandingList : public QAbstractTableModel {
   int RecordCount() const { return static_cast<int>(visible_.size()); }
   bool IsEmpty() const { return visible_.empty(); }
   const QStringList& FieldNames() const { return data_.FieldNames(); }
+  // Whether a field is a yes/no column (its text reads "True" or "False").
+  bool IsBooleanField(const QString& field) const { return data_.IsBooleanField(data_.FieldIndexOrThrow(field)); }
 
   // The current row: -1 when the list is closed or nothing passes the filter.
   int CurrentIndex() const { return current_; }

@@ -1,11 +1,9 @@
 #include "TestCatalogue.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 #include "data/CatalogueFile.h"
@@ -32,9 +30,3 @@ void TestCatalogue::Exec(const QString& sql) const {
 }
 
 }  // namespace gb::test
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -1,0 +1,56 @@
+// Every message box of the program goes through one reporter, so that tests
+// can capture the messages instead of blocking on a modal box.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+namespace gb::app {
+
+enum class MessageKind {
+  Warning,      // caption "Warning", exclamation icon, OK
+  Error,        // caption = application title, stop icon, OK
+  Information,  // caption as given, information icon, OK
+};
+
+class IReporter {
+ public:
+  virtual ~IReporter() = default;
+  virtual void Show(MessageKind kind, const QString& caption, const QString& text, QWidget* parent) = 0;
+};
+
+// The reporter in use: message boxes unless a test installed another.
+IReporter& Reporter();
+// Installs `reporter` (not owned); nullptr goes back to message boxes.
+void SetReporter(IReporter* reporter);
+
+// The usual forms.
+void ShowWarning(const QString& text, QWidget* parent = nullptr);
+void ShowError(const QString& text, QWidget* parent = nullptr);
+
+// Collects messages instead of showing them while it exists.
+class CapturingReporter : public IReporter {
+ public:
+  struct Message {
+    MessageKind kind;
+    QString caption;
+    QString text;
+  };
+  CapturingReporter();
+  ~CapturingReporter() override;
+  CapturingReporter(const CapturingReporter&) = delete;
+  CapturingReporter& operator=(const CapturingReporter&) = delete;
+
+  void Show(MessageKind kind, const QString& caption, const QString& text, QWidget* parent) override;
+  const std::vector<Message>& Messages() const { return messages_; }
+  QStringList Texts() const;
+  void Clear() { messages_.clear(); }
+
+ private:
+  std::vector<Message> messages_;
+  IReporter* previous_;
+};
+
+}  // namespace gb::app

@@ -1,0 +1,111 @@
+#include "CliSelection.h"
+
+#include "calc/PageFilters.h"
+#include "data/TDm.h"
+#include "magnetics/Numeric.h"
+
+namespace gb::cli {
+
+Options::Options(const QString& command, const QStringList& args, const QStringList& valued, const QStringList& flags)
+    : command_(command) {
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    if (!arg.startsWith(QLatin1String("--"))) {
+      positional_ << arg;
+      continue;
+    }
+    QString name = arg.mid(2);
+    QString value;
+    bool inlineValue = false;
+    if (const int eq = name.indexOf(QLatin1Char('=')); eq >= 0) {
+      value = name.mid(eq + 1);
+      name = name.left(eq);
+      inlineValue = true;
+    }
+    if (flags.contains(name) && !inlineValue) {
+      flags_ << name;
+    } else if (valued.contains(name)) {
+      if (!inlineValue) {
+        if (i + 1 >= args.size()) throw Refused(QStringLiteral("%1: --%2 needs a value").arg(command_, name));
+        value = args[++i];
+      }
+      values_[name] = value;
+    } else {
+      throw Refused(QStringLiteral("%1: unknown option --%2 (see %1 --help)").arg(command_, name));
+    }
+  }
+}
+
+QString Options::Text(const QString& name) const {
+  const auto it = values_.find(name);
+  return it == values_.end() ? QString() : it->second;
+}
+
+std::optional<double> Options::Number(const QString& name) const {
+  const auto it = values_.find(name);
+  if (it == values_.end()) return std::nullopt;
+  double value = 0;
+  if (!gb::magnetics::TryParseNumber(it->second.toStdString(), value))
+    throw Refused(QStringLiteral("%1: --%2: '%3' is not a number").arg(command_, name, it->second));
+  return value;
+}
+
+double Options::Number(const QString& name, double fallback) const { return Number(name).value_or(fallback); }
+
+namespace {
+
+void ApplyFilter(gb::data::TStandingList& list, const QString& filter) {
+  if (filter.isEmpty()) return;
+  list.SetFiltered(false);
+  list.SetFilter(filter);
+  list.SetFiltered(true);
+}
+
+}  // namespace
+
+Selection SelectOnPage(gb::data::TDm& dm, int page, const QString& coreName, bool lowProfile, bool withHole,
+                       const QString& materialName) {
+  Selection sel;
+  gb::data::TStandingList& head = *dm.adsCoreHeadList();
+  gb::data::TStandingList& variants = *dm.adsCoreList();
+  gb::data::TStandingList& materials = *dm.adsMaterialList();
+  if (!head.IsOpen() || !variants.IsOpen() || !materials.IsOpen())
+    throw Refused(QStringLiteral("the catalogue's core and material lists are not open"));
+
+  ApplyFilter(head, gb::calc::CoreTypeFilter(page));
+  ApplyFilter(materials, gb::calc::MaterialFilter(page));
+
+  if (coreName.isEmpty()) throw Refused(QStringLiteral("no core given (--core NAME)"));
+  if (!head.Locate(QStringLiteral("Kerntyp"), QVariant(coreName)))
+    throw Refused(QStringLiteral("unknown core '%1' (the page lists: see 'cores --page %2')").arg(coreName).arg(page));
+  if (materialName.isEmpty()) throw Refused(QStringLiteral("no material given (--material NAME)"));
+  if (!materials.Locate(QStringLiteral("Name"), QVariant(materialName)))
+    throw Refused(
+        QStringLiteral("unknown material '%1' (the page lists: see 'materials --page %2')").arg(materialName).arg(page));
+
+  // The variants the type offers, as the check boxes would show them.
+  const gb::data::TDataSet offered = dm.adsGetCoreData(coreName);
+  bool hasLowProfile = false, hasHole = false;
+  for (int r = 0; r < offered.RowCount(); ++r) {
+    hasLowProfile = hasLowProfile || offered.Value(r, QStringLiteral("Lp")).toBool();
+    hasHole = hasHole || offered.Value(r, QStringLiteral("Loch")).toBool();
+  }
+  if (lowProfile && !hasLowProfile) throw Refused(QStringLiteral("core '%1' has no low-profile variant").arg(coreName));
+  if (withHole && !hasHole) throw Refused(QStringLiteral("core '%1' has no variant with a centre hole").arg(coreName));
+
+  variants.SetFiltered(false);
+  variants.SetFilter(gb::calc::CoreVariantFilter(coreName, lowProfile, withHole, page));
+  variants.SetFiltered(true);
+  if (variants.IsEmpty())
+    throw Refused(QStringLiteral("core '%1' has no such variant (low profile: %2, with hole: %3)")
+                      .arg(coreName, lowProfile ? "yes" : "no", withHole ? "yes" : "no"));
+
+  sel.kerntyp = coreName;
+  sel.lowProfile = lowProfile;
+  sel.withHole = withHole;
+  sel.core = gb::calc::TRow::FromList(variants);
+  sel.material = gb::calc::TRow::FromList(materials);
+  return sel;
+}
+
+}  // namespace gb::cli

@@ -1,0 +1,68 @@
+// Command-line arguments and the core/material selection of the CLI.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include "calc/TRow.h"
+
+namespace gb::data {
+class TDm;
+}
+
+namespace gb::cli {
+
+// Exit codes.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitCatalogue = 1;  // the catalogue could not be opened
+inline constexpr int kExitRefused = 2;    // bad arguments, unknown core or material
+inline constexpr int kExitNoData = 3;     // the catalogue has no data for the selection
+
+// A refusal: printed as one line on standard error, exit code 2.
+class Refused : public std::runtime_error {
+ public:
+  explicit Refused(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// Options of one subcommand: "--name value" pairs, "--flag" switches and
+// positional words.  Unknown options are refused.
+class Options {
+ public:
+  // `valued` and `flags` list the options the command knows (without "--").
+  Options(const QString& command, const QStringList& args, const QStringList& valued, const QStringList& flags);
+
+  bool Has(const QString& name) const { return values_.count(name) > 0 || flags_.contains(name); }
+  bool Flag(const QString& name) const { return flags_.contains(name); }
+  QString Text(const QString& name) const;
+  // The value read as a number the way the input boxes read it ("2,5" or
+  // "2.5"); a value that is not a number is refused.
+  std::optional<double> Number(const QString& name) const;
+  double Number(const QString& name, double fallback) const;
+  const QStringList& Positional() const { return positional_; }
+
+ private:
+  QString command_;
+  std::map<QString, QString> values_;
+  QStringList flags_;
+  QStringList positional_;
+};
+
+// The selection a calculation page works on.
+struct Selection {
+  QString kerntyp;
+  bool lowProfile = false;
+  bool withHole = false;
+  gb::calc::TRow core;      // the selected core variant
+  gb::calc::TRow material;  // the selected material
+};
+
+// Filters the standing lists as the core window does on `page` and picks the
+// core type, its variant and the material by name.  Unknown names, and a
+// variant the type does not have, are refused.
+Selection SelectOnPage(gb::data::TDm& dm, int page, const QString& coreName, bool lowProfile, bool withHole,
+                       const QString& materialName);
+
+}  // namespace gb::cli

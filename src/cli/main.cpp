@@ -1,0 +1,96 @@
+// gaussbench-cli: the calculation pages without a window.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "CliCommands.h"
+#include "CliSelection.h"
+#include "data/DataErrors.h"
+#include "data/TDm.h"
+#include "magnetics/MagneticsError.h"
+
+namespace {
+
+void PrintErr(const QString& text) {
+  std::fputs(("gaussbench-cli: " + text + "\n").toUtf8().constData(), stderr);
+}
+
+void PrintOut(const QByteArray& text) { std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+
+  QString catalogueFolder = QCoreApplication::applicationDirPath();
+  while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+    const QString option = args.takeFirst();
+    if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+      PrintOut(gb::cli::ProgramHelp().toUtf8());
+      return gb::cli::kExitOk;
+    }
+    if (option == QLatin1String("--catalogue") || option.startsWith(QLatin1String("--catalogue="))) {
+      QString path = option.section(QLatin1Char('='), 1);
+      if (!option.contains(QLatin1Char('='))) {
+        if (args.isEmpty()) {
+          PrintErr("--catalogue needs a path");
+          return gb::cli::kExitRefused;
+        }
+        path = args.takeFirst();
+      }
+      const QFileInfo info(path);
+      if (info.fileName() != gb::data::TDm::CatalogueFileName()) {
+        PrintErr(QStringLiteral("--catalogue: the catalogue file is called %1").arg(gb::data::TDm::CatalogueFileName()));
+        return gb::cli::kExitRefused;
+      }
+      catalogueFolder = info.absolutePath();
+      continue;
+    }
+    PrintErr(QStringLiteral("unknown option %1 (see --help)").arg(option));
+    return gb::cli::kExitRefused;
+  }
+  if (args.isEmpty()) {
+    PrintErr("no command given (see --help)");
+    return gb::cli::kExitRefused;
+  }
+  const QString command = args.takeFirst();
+  if (!gb::cli::IsCommand(command)) {
+    PrintErr(QStringLiteral("unknown command '%1' (see --help)").arg(command));
+    return gb::cli::kExitRefused;
+  }
+  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    PrintOut(gb::cli::CommandHelp(command).toUtf8());
+    return gb::cli::kExitOk;
+  }
+
+  gb::data::TDm dm;
+  try {
+    dm.Open(catalogueFolder);
+  } catch (const gb::data::CatalogueOpenError& e) {
+    PrintErr(e.message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    return gb::cli::kExitCatalogue;
+  } catch (const gb::data::DataError& e) {
+    PrintErr(e.message());
+    return gb::cli::kExitCatalogue;
+  }
+
+  try {
+    const gb::cli::Output output = gb::cli::RunCommand(dm, command, args);
+    PrintOut(output.out);
+    return output.exitCode;
+  } catch (const gb::cli::Refused& e) {
+    PrintErr(QString::fromUtf8(e.what()));
+    return gb::cli::kExitRefused;
+  } catch (const gb::data::NoDataError& e) {
+    PrintErr(e.message());
+    return gb::cli::kExitNoData;
+  } catch (const gb::magnetics::MagneticsError& e) {
+    PrintErr(QString::fromUtf8(e.what()));
+    return gb::cli::kExitRefused;
+  } catch (const gb::data::DataError& e) {
+    PrintErr(e.message());
+    return gb::cli::kExitNoData;
+  }
+}

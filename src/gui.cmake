@@ -1,0 +1,26 @@
+# The windows: one library of every widget source (src/app except main.cpp,
+# src/charts, src/corewin, src/matwin), and the program on top of it.
+find_package(Qt6 REQUIRED COMPONENTS Widgets Charts PrintSupport)
+
+file(GLOB GB_GUI_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.h
+  ${CMAKE_SOURCE_DIR}/src/charts/*.cpp ${CMAKE_SOURCE_DIR}/src/charts/*.h
+  ${CMAKE_SOURCE_DIR}/src/corewin/*.cpp ${CMAKE_SOURCE_DIR}/src/corewin/*.h
+  ${CMAKE_SOURCE_DIR}/src/matwin/*.cpp ${CMAKE_SOURCE_DIR}/src/matwin/*.h)
+list(FILTER GB_GUI_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
+file(GLOB GB_GUI_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.qrc)
+
+add_library(gb_gui STATIC ${GB_GUI_SOURCES} ${GB_GUI_RESOURCES})
+set_target_properties(gb_gui PROPERTIES AUTOMOC ON AUTORCC ON)
+target_include_directories(gb_gui PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(gb_gui PUBLIC gb_calc gb_data gb_magnetics Qt6::Widgets Qt6::Charts Qt6::PrintSupport)
+target_compile_definitions(gb_gui PUBLIC
+  GB_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} GB_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  GB_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+gb_strict(gb_gui)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+  add_executable(gaussbench ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+  target_link_libraries(gaussbench PRIVATE gb_gui)
+  gb_strict(gaussbench)
+endif()

@@ -1,0 +1,124 @@
+#include "calc/AlValue.h"
+
+#include <gtest/gtest.h>
+
+using namespace gb::calc;
+
+namespace {
+TAlInputs Core(double ae = 100, double le = 100, double mui = 2000, QString material = "KX1") {
+  TAlInputs in;
+  in.Ae = ae;
+  in.le = le;
+  in.mui = mui;
+  in.materialName = material;
+  in.K1 = 150;
+  in.K2 = -0.7;
+  return in;
+}
+}  // namespace
+
+TEST(AlWithoutFringeFlux, WorkedExampleUsesTheRoundedGap) {
+  TAlInputs in = Core();
+  in.neAl1 = 1000;
+  TAlResults r = CalculateAl(in);
+  ASSERT_TRUE(r.gbAl1.result && r.gbAl1.mue);
+  EXPECT_DOUBLE_EQ(*r.gbAl1.result, 0.08);  // 0.0757… shown as 0.08
+  EXPECT_DOUBLE_EQ(*r.gbAl1.mue, 769);      // from 0.08, not the 796 of the unrounded gap
+  // The other way round: s = 0.08 gives AL = 966.9 and µe = 769.
+  in.rgAlInput1 = 1;
+  in.neAl1 = 0.08;
+  r = CalculateAl(in);
+  EXPECT_DOUBLE_EQ(*r.gbAl1.result, 966.9);
+  EXPECT_DOUBLE_EQ(*r.gbAl1.mue, 769);
+  EXPECT_TRUE(r.warnings.empty());
+}
+
+TEST(AlWithoutFringeFlux, MissingGeometryWarnsPerGroup) {
+  for (auto [ae, le] : {std::pair{0.0, 100.0}, std::pair{100.0, 0.0}}) {
+    TAlInputs in = Core(ae, le);
+    in.neAl1 = 1000;
+    in.neAlL = 250;
+    in.neLN = 20;
+    const TAlResults r = CalculateAl(in);
+    EXPECT_FALSE(r.gbAl1.result);
+    EXPECT_FALSE(r.gbAl3.result);
+    ASSERT_EQ(r.warnings.size(), 2u);  // one per group that ran; the next group still runs
+    EXPECT_EQ(r.warnings[0].text, QStringLiteral("Invalid core input data!"));
+    EXPECT_EQ(r.warnings[1].text, QStringLiteral("Invalid core input data!"));
+  }
+}
+
+TEST(AlInductance, BothDirections) {
+  TAlInputs in = Core(100, 100);
+  in.neAlL = 250;
+  in.neLN = 20;
+  TAlResults r = CalculateAl(in);
+  EXPECT_DOUBLE_EQ(*r.gbAl3.result, 0.1);  // 250·400/10⁶ mH
+  EXPECT_DOUBLE_EQ(*r.gbAl3.mue, 199);     // GetMue2(250, 100, 100) = 198.9…
+  in.rgAlInput3 = 1;
+  in.neAlL = 1;  // mH
+  in.neLN = 10;
+  r = CalculateAl(in);
+  EXPECT_DOUBLE_EQ(*r.gbAl3.result, 10000.0);
+  EXPECT_DOUBLE_EQ(*r.gbAl3.mue, 7958);  // from the AL 10000
+  in.neLN = 0;  // no turns: the group does nothing, silently
+  r = CalculateAl(in);
+  EXPECT_FALSE(r.gbAl3.result);
+  EXPECT_TRUE(r.warnings.empty());
+}
+
+TEST(AlWithFringeFlux, GapRangeIsInclusive) {
+  struct Case { double s; bool accepted; };
+  for (const Case c : {Case{0.1, true}, Case{3.5, true}, Case{3.51, false}, Case{0.09, false}, Case{1.0, true}}) {
+    TAlInputs in = Core(40, 46);
+    in.rgAlInput2 = 1;
+    in.neAlFringeFlux = c.s;
+    const TAlResults r = CalculateAl(in);
+    EXPECT_EQ(r.gbAl2.result.has_value(), c.accepted) << c.s;
+    if (!c.accepted) {
+      ASSERT_EQ(r.warnings.size(), 1u);
+      EXPECT_EQ(r.warnings[0], (TWarning{"The value must be in range 0.1 and 3.5!", "neAlFringeFlux"}));
+    }
+  }
+}
+
+TEST(AlWithFringeFlux, ResultsAndTheNote) {
+  TAlInputs in = Core(40, 46);
+  in.rgAlInput2 = 1;
+  in.neAlFringeFlux = 1.0;
+  TAlResults r = CalculateAl(in);
+  EXPECT_DOUBLE_EQ(*r.gbAl2.result, 150.0);  // K1·1^K2
+  // µe = le·AL/(µ0·Ae) from the rounded AL
+  EXPECT_DOUBLE_EQ(*r.gbAl2.mue, 137);
+  EXPECT_EQ(r.noteRed, std::optional<bool>(false));
+  // AL given: s = (AL/K1)^(1/K2)
+  in.rgAlInput2 = 0;
+  in.neAlFringeFlux = 150;
+  r = CalculateAl(in);
+  EXPECT_DOUBLE_EQ(*r.gbAl2.result, 1.0);
+  EXPECT_DOUBLE_EQ(*r.gbAl2.mue, 137);
+}
+
+TEST(AlWithFringeFlux, RefusalsTurnTheNoteRed) {
+  struct Case { double k1; QString material; const char* warning; };
+  const Case cases[] = {
+      {0, "KX1", "No k-factors available for this core!"},  // even for KX1
+      {150, "KX2", "K-factor calculation is only valid for KX1 or KX3!"},
+      {150, "kx1", "K-factor calculation is only valid for KX1 or KX3!"},
+  };
+  for (const auto& c : cases) {
+    TAlInputs in = Core(40, 46, 2000, c.material);
+    in.K1 = c.k1;
+    in.neAlFringeFlux = 100;
+    const TAlResults r = CalculateAl(in);
+    EXPECT_EQ(r.noteRed, std::optional<bool>(true)) << c.warning;
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0].text, QString(c.warning));
+    EXPECT_FALSE(r.gbAl2.result);
+  }
+  // No input: nothing happens, the note is left as it is.
+  TAlInputs in = Core();
+  in.neAlFringeFlux = 0;
+  EXPECT_FALSE(CalculateAl(in).noteRed.has_value());
+  EXPECT_TRUE(IsFringeFluxGrade("KX3"));
+}

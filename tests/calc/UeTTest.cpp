@@ -1,0 +1,87 @@
+#include "calc/UeT.h"
+
+#include <gtest/gtest.h>
+
+#include "TestCatalogue.h"
+#include "data/DataErrors.h"
+
+using namespace gb::calc;
+using gb::test::OpenCatalogue;
+
+namespace {
+TUeTInputs Inputs(double le = 100, double s = 0.5) {
+  TUeTInputs in;
+  in.le = le;
+  in.kerntyp = "E 20/10/6";
+  in.materialName = "KX1";
+  in.materialN = 1;
+  in.s = s;
+  in.sText = "0.5";
+  return in;
+}
+}  // namespace
+
+TEST(UeT, WorkedExample) {
+  OpenCatalogue c;
+  TUeTInputs in = Inputs();
+  TUeTResults r = CalculateUeT(*c.dm, in);
+  ASSERT_TRUE(r.curve);
+  EXPECT_EQ(r.curve->title, QStringLiteral("µe E 20/10/6 KX1 s=0.5[mm]"));
+  EXPECT_EQ(r.curve->tag, 1);
+  ASSERT_EQ(r.curve->points.size(), 2u);
+  EXPECT_EQ(r.curve->points[0].X, 25);
+  EXPECT_NEAR(r.curve->points[0].Y, 181.90, 0.005);  // µi = 2000
+  EXPECT_DOUBLE_EQ(*r.mue25, 181.9);
+
+  // Relative to T1 with µi(T1) = 2500 (µe1 = 185.25): −1.84 % at the 2000 row.
+  in.relative = true;
+  in.T1 = 62.5;
+  r = DrawUeTCurve(*c.dm, in);
+  EXPECT_EQ(r.curve->title, QStringLiteral("dµe[%]E 20/10/6 KX1 s=0.5[mm]"));
+  EXPECT_NEAR(r.curve->points[0].Y, -1.84, 0.005);
+  EXPECT_FALSE(r.mue25);  // the curve alone
+}
+
+TEST(UeT, NoGapFollowsTheMaterialCurve) {
+  OpenCatalogue c;
+  TUeTInputs in = Inputs(100, 0);
+  const TUeTResults r = CalculateUeT(*c.dm, in);
+  ASSERT_EQ(r.curve->points.size(), 2u);
+  EXPECT_EQ(r.curve->points[1].X, 100);
+  EXPECT_EQ(r.curve->points[1].Y, 3000);
+  EXPECT_EQ(*r.mue25, 2000);
+}
+
+TEST(UeT, RelativeCurvePassesZeroAtT1AndClampsBelowMinus1000) {
+  OpenCatalogue c;
+  TUeTInputs in = Inputs(100, 0);
+  in.relative = true;
+  in.T1 = 25;
+  TUeTResults r = DrawUeTCurve(*c.dm, in);
+  EXPECT_EQ(r.curve->points[0].Y, 0.0);
+  // µi(T1) far above the curve: (y − µe1)/y below −1000 % is drawn as 0.
+  c.dm->Execute("UPDATE MUIT SET KX1 = 2 WHERE T = 25");
+  in.T1 = 100;
+  r = DrawUeTCurve(*c.dm, in);
+  EXPECT_EQ(r.curve->points[0].Y, 0.0);
+}
+
+TEST(UeT, RowsWithoutPermeabilityAreLeftOut) {
+  OpenCatalogue c;
+  TUeTInputs in = Inputs();
+  in.materialName = "DUP";  // its 100 °C row holds 0
+  EXPECT_EQ(DrawUeTCurve(*c.dm, in).curve->points.size(), 1u);
+}
+
+TEST(UeT, Refusals) {
+  OpenCatalogue c;
+  TUeTInputs in = Inputs(0);
+  TUeTResults r = CalculateUeT(*c.dm, in);
+  EXPECT_FALSE(r.curve);
+  EXPECT_FALSE(r.mue25);
+  ASSERT_EQ(r.warnings.size(), 2u);
+  EXPECT_EQ(r.warnings[0].text, QStringLiteral("Invalid core input data!"));
+  in = Inputs();
+  in.materialName = "NoCurve";
+  EXPECT_THROW(CalculateUeT(*c.dm, in), gb::data::NoDataError);
+}

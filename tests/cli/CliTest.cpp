@@ -1,0 +1,183 @@
+// gaussbench-cli run as a program, on the test catalogue and on the delivered one.
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TestCatalogue.h"
+
+namespace {
+
+struct CliRun {
+  int exitCode = -1;
+  QByteArray out;
+  QString err;
+  QJsonObject Json() const { return QJsonDocument::fromJson(out).object(); }
+};
+
+CliRun Cli(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(GB_CLI_PATH), args);
+  p.waitForFinished(60000);
+  return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The test catalogue plus a core with Ae = 100 mm² and le = 100 mm.
+class CliOnTestCatalogue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    catalogue_.Exec(
+        "INSERT INTO Kernform (N, Kerntyp, Ae, le, Ve, Amin, Anzeige, K1, K2, CORE_SOURCE_ID) "
+        "VALUES (20, 'T 100', 100, 100, 10000, 100, 1, 150, -0.7, 1)");
+  }
+  CliRun Call(QStringList args) { return Cli(QStringList{"--catalogue", catalogue_.FilePath()} + args); }
+  gb::test::TestCatalogue catalogue_;
+};
+
+const QStringList kSelection{"--core", "T 100", "--material", "KX1"};
+
+}  // namespace
+
+TEST_F(CliOnTestCatalogue, AlWorkedExamples) {
+  struct Case {
+    QStringList args;
+    const char* group;
+    const char* field;
+    double value;
+    double mue;
+  };
+  const Case cases[] = {
+      {{"--al", "1000"}, "withoutFringeFlux", "gap", 0.08, 769},
+      {{"--gap", "0.08"}, "withoutFringeFlux", "al", 966.9, 769},
+      {{"--gap", "0,08"}, "withoutFringeFlux", "al", 966.9, 769},  // decimal comma reads the same
+      {{"--al-n", "250", "--turns", "20"}, "inductance", "l", 0.1, 199},
+      {{"--l-n", "1", "--turns", "10"}, "inductance", "al", 10000.0, 7958},
+      {{"--fringe-gap", "1"}, "withFringeFlux", "al", 150, 119},
+  };
+  for (const auto& c : cases) {
+    const auto run = Call(QStringList{"al"} + kSelection + c.args);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject group = run.Json()["results"].toObject()[c.group].toObject();
+    EXPECT_DOUBLE_EQ(group[c.field].toDouble(), c.value) << c.args.join(' ').toStdString();
+    EXPECT_DOUBLE_EQ(group["mue"].toDouble(), c.mue) << c.args.join(' ').toStdString();
+  }
+}
+
+TEST_F(CliOnTestCatalogue, WindowWarningsAreListedWithTheirTexts) {
+  auto run = Call({"al", "--core", "T 100", "--material", "DUP", "--fringe-al", "100"});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.Json()["warnings"].toArray(), QJsonArray{"K-factor calculation is only valid for KX1 or KX3!"});
+  EXPECT_TRUE(run.Json()["results"].toObject()["withFringeFlux"].isNull());
+  run = Call(QStringList{"al"} + kSelection + QStringList{"--fringe-gap", "3.51"});
+  EXPECT_EQ(run.Json()["warnings"].toArray(), QJsonArray{"The value must be in range 0.1 and 3.5!"});
+}
+
+TEST_F(CliOnTestCatalogue, UeTWorkedExample) {
+  auto run = Call(QStringList{"uet"} + kSelection + QStringList{"--gap", "0.5"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  QJsonObject doc = run.Json();
+  EXPECT_DOUBLE_EQ(doc["results"].toObject()["mue25"].toDouble(), 181.9);
+  QJsonObject curve = doc["curve"].toObject();
+  EXPECT_EQ(curve["title"].toString(), QStringLiteral("µe T 100 KX1 s=0.5[mm]"));
+  EXPECT_NEAR(curve["points"].toArray()[0].toArray()[1].toDouble(), 181.90, 0.005);
+
+  run = Call(QStringList{"uet"} + kSelection + QStringList{"--gap", "0.5", "--relative", "--t1", "62.5"});
+  curve = run.Json()["curve"].toObject();
+  EXPECT_NEAR(curve["points"].toArray()[0].toArray()[1].toDouble(), -1.84, 0.005);
+
+  run = Call(QStringList{"uet"} + kSelection + QStringList{"--gap", "0.5", "--csv"});
+  const QList<QByteArray> lines = run.out.split('\n');
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], QByteArray("T [°C],µe [-]"));
+  EXPECT_TRUE(lines[1].startsWith("25,181.90")) << lines[1].toStdString();
+}
+
+TEST_F(CliOnTestCatalogue, RefusalsExitTwoWithOneLine) {
+  struct Case {
+    QStringList args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {QStringList{"uet"} + kSelection + QStringList{"--gap", "abc"}, "'abc' is not a number"},
+      {QStringList{"al", "--core", "T 100", "--material", "KX99"}, "unknown material 'KX99'"},
+      {QStringList{"al", "--core", "T 100", "--material", "KX9"}, "unknown material 'KX9'"},  // not current
+      {QStringList{"al", "--core", "Nope", "--material", "KX1"}, "unknown core 'Nope'"},
+      {QStringList{"al"} + kSelection + QStringList{"--gap", "-0.5"}, "must not be negative"},
+      {QStringList{"al"} + kSelection + QStringList{"--gap", "1", "--al", "100"}, "either --al or --gap"},
+      {QStringList{"al"} + kSelection + QStringList{"--low-profile"}, "no low-profile variant"},
+      {QStringList{"al"} + kSelection + QStringList{"--bogus"}, "unknown option --bogus"},
+      {QStringList{"al", "--material", "KX1"}, "no core given"},
+      {QStringList{"frobnicate"}, "unknown command 'frobnicate'"},
+      {QStringList{"cores", "--page", "9"}, "--page must be"},
+      {QStringList{"material", "KX99"}, "unknown material 'KX99'"},
+      {QStringList{"core", "E 20/10/6", "--with-hole"}, "no such variant"},
+  };
+  for (const auto& c : cases) {
+    const auto run = Call(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+  }
+}
+
+TEST_F(CliOnTestCatalogue, NoDataExitsThree) {
+  const auto run = Call({"uet", "--core", "T 100", "--material", "NoCurve"});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.err, QStringLiteral("gaussbench-cli: No data for this selection!\n"));
+}
+
+TEST_F(CliOnTestCatalogue, LookUpsFollowThePageFilters) {
+  auto run = Call({"cores", "--page", "8"});
+  ASSERT_EQ(run.exitCode, 0);
+  const QJsonArray toroids = run.Json()["cores"].toArray();
+  ASSERT_EQ(toroids.size(), 1);
+  EXPECT_EQ(toroids[0].toObject()["Kerntyp"].toString(), QStringLiteral("R 10/6/4"));
+  run = Call({"materials", "--page", "3"});
+  EXPECT_EQ(run.Json()["materials"].toArray().size(), 2);  // current and dT > 0
+  run = Call({"core", "E 20/10/6", "--low-profile"});
+  EXPECT_EQ(run.Json()["core"].toObject()["le"].toDouble(), 40);
+  EXPECT_EQ(run.Json()["core"].toObject()["Lp"].toBool(), true);
+  run = Call({"material", "KX9"});  // any material, current or not
+  EXPECT_EQ(run.Json()["material"].toObject()["Aktuell"].toBool(), false);
+}
+
+TEST(Cli, HelpAndCatalogueErrors) {
+  auto run = Cli({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.out.contains("Usage: gaussbench-cli"));
+  run = Cli({"al", "--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.out.contains("--fringe-gap"));
+  run = Cli({"--catalogue", "/nonexistent/gbx.db", "cores"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains("I can not find source database file")) << run.err.toStdString();
+}
+
+// The delivered catalogue: every displayed core with the first power grade
+// gives finite results on both calculations.
+TEST(CliOnDeliveredCatalogue, EveryCoreComputes) {
+  const QString catalogue = QStringLiteral(GB_DELIVERED_CATALOGUE);
+  if (!QFile::exists(catalogue)) GTEST_SKIP() << "no delivered catalogue in this build";
+  const auto cores = Cli({"--catalogue", catalogue, "cores", "--page", "1"});
+  ASSERT_EQ(cores.exitCode, 0) << cores.err.toStdString();
+  const QJsonArray list = cores.Json()["cores"].toArray();
+  ASSERT_GT(list.size(), 0);
+  for (const QJsonValue& core : list) {
+    const QString name = core.toObject()["Kerntyp"].toString();
+    const auto al = Cli({"--catalogue", catalogue, "al", "--core", name, "--material", "KX1", "--al", "250",
+                         "--fringe-gap", "1", "--al-n", "250", "--turns", "20"});
+    ASSERT_EQ(al.exitCode, 0) << name.toStdString() << ": " << al.err.toStdString();
+    const QJsonObject results = al.Json()["results"].toObject();
+    const double gap = results["withoutFringeFlux"].toObject()["gap"].toDouble(-1);
+    EXPECT_TRUE(std::isfinite(gap) && gap >= 0) << name.toStdString();
+    const auto uet = Cli({"--catalogue", catalogue, "uet", "--core", name, "--material", "KX1", "--gap", "0.5"});
+    ASSERT_EQ(uet.exitCode, 0) << name.toStdString() << ": " << uet.err.toStdString();
+    for (const QJsonValue& p : uet.Json()["curve"].toObject()["points"].toArray())
+      EXPECT_TRUE(std::isfinite(p.toArray()[1].toDouble())) << name.toStdString();
+  }
+}
