@@ -1,29 +1,368 @@
 #include "TCoreForm.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "AlValuePage.h"
+#include "DataOverviewPage.h"
+#include "UeTPage.h"
+#include "calc/PageFilters.h"
 #include "data/TDm.h"
 
 namespace gb::corewin {
+
+using gb::data::TStandingList;
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+namespace {
+const QString kCalculate = QStringLiteral("Calculate");
+const QString kCoresData = QStringLiteral("Core's data");
+
+int FieldColumn(const TStandingList& list, const QString& field) {
+  const QStringList& names = list.FieldNames();
+  for (int i = 0; i < names.size(); ++i)
+    if (names[i].compare(field, Qt::CaseInsensitive) == 0) return i;
+  return 0;
+}
+}  // namespace
 
 TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
   setObjectName(QStringLiteral("CoreForm"));
   setWindowTitle(QStringLiteral("Core and material selection"));
   setMinimumSize(650, 600);
+
+  AddAction(QStringLiteral("acCalculateAl"), kCalculate, QStringLiteral("Calculate"));
+  AddAction(QStringLiteral("acUevsT"), kCalculate, QStringLiteral("Calculate"));
+  AddAction(QStringLiteral("acPtrans"), kCalculate, QStringLiteral("Calculate"));
+  AddAction(QStringLiteral("acDCBias"), kCalculate, QStringLiteral("Calculate"));
+  AddAction(QStringLiteral("acPlotDCBias"), kCalculate, QStringLiteral("Plot"));
+  AddAction(QStringLiteral("acHarmDist"), kCalculate, QStringLiteral("Calculate"));
+  AddAction(QStringLiteral("acWireCalc"), kCalculate, QStringLiteral("Calculate"));
+  AddAction(QStringLiteral("acSinusoidal"), kCalculate, QStringLiteral("Calculate"));
+  AddAction(QStringLiteral("acImpedance"), kCalculate, QStringLiteral("Calculate"));
+  AddAction(QStringLiteral("acCopyCoreData"), kCoresData, QStringLiteral("Create user data from selected core"));
+  AddAction(QStringLiteral("acRefreshUserData"), kCoresData, QStringLiteral("Refresh data"));
+  AddAction(QStringLiteral("acExportUserCoreData"), kCoresData, QStringLiteral("Export data into Excel"));
+
   auto* layout = new QVBoxLayout(this);
+  auto* band = new QGroupBox(QStringLiteral("Core and material selection"), this);
+  band->setObjectName(QStringLiteral("gbCoreSel"));
+  BuildSelectionBand(band);
+  layout->addWidget(band);
+
   pgMain_ = new QTabWidget(this);
   pgMain_->setObjectName(QStringLiteral("pgMain"));
-  const char* captions[] = {"Input data used for calculations", "Al value", "µe vs. T", "Ptrans", "DC-BIAS",
-                            "Harm. distortion", "Wire calculation", "Non-sinusoidal core loss density", "Impedance Z"};
-  for (const char* caption : captions) pgMain_->addTab(new QWidget(pgMain_), QString::fromUtf8(caption));
-  layout->addWidget(pgMain_);
+  overview_ = new TDataOverviewPage(*this, pgMain_);
+  alValue_ = new TAlValuePage(*this, pgMain_);
+  ueT_ = new TUeTPage(*this, pgMain_);
+  pgMain_->addTab(overview_, QStringLiteral("Input data used for calculations"));
+  pgMain_->addTab(alValue_, QStringLiteral("Al value"));
+  pgMain_->addTab(ueT_, QStringLiteral("µe vs. T"));
+  const char* later[][2] = {{"tsPTrans", "Ptrans"},
+                            {"tsBias", "DC-BIAS"},
+                            {"tsHarmDist", "Harm. distortion"},
+                            {"tsWireCalc", "Wire calculation"},
+                            {"tsNonsinus", "Non-sinusoidal core loss density"},
+                            {"tsImpedance", "Impedance Z"}};
+  for (const auto& page : later) {
+    auto* widget = new QWidget(pgMain_);
+    widget->setObjectName(QString::fromLatin1(page[0]));
+    pgMain_->addTab(widget, QString::fromUtf8(page[1]));
+  }
+  layout->addWidget(pgMain_, 1);
+
+  // A user's page change runs the handler once the tab has switched; a caller
+  // that sets the page and runs the handler itself runs it only once.
+  connect(pgMain_, &QTabWidget::currentChanged, this, [this] {
+    pageChangePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      if (pageChangePending_) pgMainChange();
+    });
+  });
+
+  // The standing lists call back while this window exists.
+  connect(dm_.adsCoreList(), &TStandingList::CurrentRowChanged, this, &TCoreForm::dsCoreListDataChange);
+  connect(dm_.adsMaterialList(), &TStandingList::CurrentRowChanged, this, &TCoreForm::dsMaterialListDataChange);
+  connect(dm_.adsCoreHeadList(), &TStandingList::CurrentRowChanged, this, &TCoreForm::SyncCombos);
+  connect(dm_.adsMaterialList(), &TStandingList::CurrentRowChanged, this, &TCoreForm::SyncCombos);
+
+  // Creation: page 0, the hidden material page, the variants, the user cores.
+  {
+    const QSignalBlocker blocker(pgMain_);
+    pgMain_->setCurrentIndex(DataOverview);
+  }
+  pgMainChange();
+  SetProfileAndHoleChecks();
+  FilterCoreVariants();
+  overview_->RefreshUserData();
+  dsCoreListDataChange();
+  dsMaterialListDataChange();
 }
 
 TCoreForm::~TCoreForm() = default;
 
-void TCoreForm::pgMainChange() {}
+QAction* TCoreForm::AddAction(const QString& name, const QString& category, const QString& caption) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(name);
+  action->setProperty("category", category);
+  actions_ << action;
+  return action;
+}
 
-gb::charts::TChartView* TCoreForm::ActiveChart() const { return nullptr; }
+QAction* TCoreForm::Action(const QString& name) const {
+  for (QAction* a : actions_)
+    if (a->objectName() == name) return a;
+  return nullptr;
+}
+
+void TCoreForm::BuildSelectionBand(QGroupBox* band) {
+  auto* row = new QHBoxLayout(band);
+  lblCore_ = new QLabel(QStringLiteral("Core"), band);
+  lblCore_->setObjectName(QStringLiteral("lblCore"));
+  dblkcbbCore_ = new QComboBox(band);
+  dblkcbbCore_->setObjectName(QStringLiteral("dblkcbbCore"));
+  dblkcbbCore_->setMinimumWidth(160);
+  dblkcbbCore_->setMaxVisibleItems(25);
+  dblkcbbCore_->setModel(dm_.adsCoreHeadList());
+  dblkcbbCore_->setModelColumn(FieldColumn(*dm_.adsCoreHeadList(), QStringLiteral("Kerntyp")));
+  lblCore_->setBuddy(dblkcbbCore_);
+  cbLowProfile_ = new QCheckBox(QStringLiteral("Low profile"), band);
+  cbLowProfile_->setObjectName(QStringLiteral("cbLowProfile"));
+  cbWithHole_ = new QCheckBox(QStringLiteral("With hole"), band);
+  cbWithHole_->setObjectName(QStringLiteral("cbWithHole"));
+  lblMaterial_ = new QLabel(QStringLiteral("Material"), band);
+  lblMaterial_->setObjectName(QStringLiteral("lblMaterial"));
+  dblkcbbMaterial_ = new QComboBox(band);
+  dblkcbbMaterial_->setObjectName(QStringLiteral("dblkcbbMaterial"));
+  dblkcbbMaterial_->setMinimumWidth(110);
+  dblkcbbMaterial_->setModel(dm_.adsMaterialList());
+  dblkcbbMaterial_->setModelColumn(FieldColumn(*dm_.adsMaterialList(), QStringLiteral("Name")));
+  lblMaterial_->setBuddy(dblkcbbMaterial_);
+
+  rgTemperature_ = new QGroupBox(QStringLiteral("Temperature"), band);
+  rgTemperature_->setObjectName(QStringLiteral("rgTemperature"));
+  auto* temps = new QHBoxLayout(rgTemperature_);
+  rbT25_ = new QRadioButton(QStringLiteral("T=25°C"), rgTemperature_);
+  rbT100_ = new QRadioButton(QStringLiteral("T=100°C"), rgTemperature_);
+  rbT25_->setChecked(true);
+  temps->addWidget(rbT25_);
+  temps->addWidget(rbT100_);
+
+  lblTurns_ = new QLabel(QStringLiteral("N [-]"), band);
+  lblTurns_->setObjectName(QStringLiteral("lblTurns"));
+  edtTurns_ = new QSpinBox(band);
+  edtTurns_->setObjectName(QStringLiteral("edtTurns"));
+  edtTurns_->setRange(1, 100000);
+  edtTurns_->setValue(1);
+  edtTurns_->setAlignment(Qt::AlignCenter);
+  lblZDesc_ = new QLabel(QStringLiteral("For number of turns higher then 1, the impedance curve may\n"
+                                        "shift to lower frequencies due to the capacitive effect of the turns."),
+                         band);
+  lblZDesc_->setObjectName(QStringLiteral("lblZDesc"));
+  lblZDesc_->setWordWrap(true);
+
+  row->addWidget(lblCore_);
+  row->addWidget(dblkcbbCore_);
+  row->addWidget(cbLowProfile_);
+  row->addWidget(cbWithHole_);
+  row->addSpacing(12);
+  row->addWidget(lblMaterial_);
+  row->addWidget(dblkcbbMaterial_);
+  row->addSpacing(12);
+  row->addWidget(rgTemperature_);
+  row->addWidget(lblTurns_);
+  row->addWidget(edtTurns_);
+  row->addWidget(lblZDesc_, 1);
+  row->addStretch();
+
+  connect(dblkcbbCore_, &QComboBox::activated, this, &TCoreForm::dblkcbbCoreClick);
+  connect(dblkcbbMaterial_, &QComboBox::activated, this, &TCoreForm::dblkcbbMaterialClick);
+  connect(cbLowProfile_, &QCheckBox::clicked, this, &TCoreForm::cbLowProfileClick);
+  connect(cbWithHole_, &QCheckBox::clicked, this, &TCoreForm::cbWithHoleClick);
+}
+
+void TCoreForm::SetListFilter(TStandingList& list, const QString& filter) {
+  if (!list.IsOpen() || filter.isEmpty()) return;
+  list.SetFiltered(false);
+  list.SetFilter(filter);
+  list.SetFiltered(true);
+}
+
+void TCoreForm::pgMainChange() {
+  pageChangePending_ = false;
+  BusyCursor busy;
+  TStandingList& head = *dm_.adsCoreHeadList();
+  TStandingList& materials = *dm_.adsMaterialList();
+  const int coreKey = head.IsOpen() ? static_cast<int>(head.AsNumber(QStringLiteral("N"))) : -1;
+  const int materialKey = materials.IsOpen() ? static_cast<int>(materials.AsNumber(QStringLiteral("N"))) : -1;
+
+  dblkcbbCore_->setVisible(true);
+  edtTurns_->setVisible(false);
+  lblTurns_->setVisible(false);
+  lblZDesc_->setVisible(false);
+
+  const int page = pgMain_->currentIndex();
+  const bool coreGroup = page != Nonsinus;
+  const bool materialGroup = page != WireCalc;
+  for (QWidget* w : {static_cast<QWidget*>(dblkcbbCore_), static_cast<QWidget*>(lblCore_),
+                     static_cast<QWidget*>(cbLowProfile_), static_cast<QWidget*>(cbWithHole_)})
+    w->setVisible(coreGroup);
+  dblkcbbMaterial_->setVisible(materialGroup);
+  lblMaterial_->setVisible(materialGroup);
+  rgTemperature_->setVisible(page == Bias);
+
+  const bool filtersAfterEntry = page == UeT || page == WireCalc;
+  if (!filtersAfterEntry) {
+    SetListFilter(head, gb::calc::CoreTypeFilter(page));
+    SetListFilter(materials, gb::calc::MaterialFilter(page));
+  }
+  switch (page) {
+    case UeT:
+      ueT_->DrawUeTCurve();
+      break;
+    case Impedance:
+      edtTurns_->setVisible(true);
+      lblTurns_->setVisible(true);
+      lblZDesc_->setVisible(true);
+      FilterCoreVariants();
+      break;
+    default:
+      break;
+  }
+  if (filtersAfterEntry) {
+    SetListFilter(head, gb::calc::CoreTypeFilter(page));
+    SetListFilter(materials, gb::calc::MaterialFilter(page));
+  }
+  RestoreSelection(coreKey, materialKey);
+}
+
+void TCoreForm::RestoreSelection(int coreKey, int materialKey) {
+  TStandingList& head = *dm_.adsCoreHeadList();
+  TStandingList& materials = *dm_.adsMaterialList();
+  if (head.IsOpen()) {
+    if (!head.Locate(QStringLiteral("N"), coreKey)) {
+      dm_.adsCoreList()->First();
+      SetProfileAndHoleChecks();
+    }
+    // The selected variant follows the shown type and this page's variant filter.
+    FilterCoreVariants();
+  }
+  if (materials.IsOpen()) {
+    if (!materials.Locate(QStringLiteral("N"), materialKey)) materials.First();
+    InvisibleMaterialControls();
+  }
+  SyncCombos();
+}
+
+void TCoreForm::SyncCombos() {
+  if (syncing_) return;
+  syncing_ = true;
+  {
+    const QSignalBlocker a(dblkcbbCore_);
+    dblkcbbCore_->setCurrentIndex(dm_.adsCoreHeadList()->CurrentIndex());
+  }
+  {
+    const QSignalBlocker b(dblkcbbMaterial_);
+    dblkcbbMaterial_->setCurrentIndex(dm_.adsMaterialList()->CurrentIndex());
+  }
+  syncing_ = false;
+}
+
+void TCoreForm::SetProfileAndHoleChecks() {
+  cbLowProfile_->setEnabled(false);
+  cbLowProfile_->setChecked(false);
+  cbWithHole_->setEnabled(false);
+  cbWithHole_->setChecked(false);
+  const TStandingList& head = *dm_.adsCoreHeadList();
+  if (!head.IsOpen() || head.CurrentIndex() < 0) return;
+  const gb::data::TDataSet rows = dm_.adsGetCoreData(head.AsText(QStringLiteral("Kerntyp")));
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    const bool shown = rows.Value(r, QStringLiteral("Anzeige")).toBool();
+    if (rows.Value(r, QStringLiteral("Lp")).toBool()) {
+      cbLowProfile_->setEnabled(true);
+      if (shown) cbLowProfile_->setChecked(true);
+    }
+    if (rows.Value(r, QStringLiteral("Loch")).toBool()) {
+      cbWithHole_->setEnabled(true);
+      if (shown) cbWithHole_->setChecked(true);
+    }
+  }
+}
+
+void TCoreForm::FilterCoreVariants() {
+  TStandingList& variants = *dm_.adsCoreList();
+  const TStandingList& head = *dm_.adsCoreHeadList();
+  if (!variants.IsOpen() || !head.IsOpen()) return;
+  const QString filter = gb::calc::CoreVariantFilter(head.AsText(QStringLiteral("Kerntyp")),
+                                                     cbLowProfile_->isChecked(), cbWithHole_->isChecked(),
+                                                     pgMain_->currentIndex());
+  variants.SetFiltered(false);
+  variants.SetFilter(filter);
+  variants.SetFiltered(true);
+}
+
+void TCoreForm::RunPageDispatch() {
+  switch (pgMain_->currentIndex()) {
+    case UeT:
+      ueT_->DrawUeTCurve();
+      break;
+    default:
+      break;  // the other pages wait for their command
+  }
+}
+
+void TCoreForm::dblkcbbCoreClick(int index) {
+  dm_.adsCoreHeadList()->SetCurrentIndex(index);
+  SetProfileAndHoleChecks();
+  FilterCoreVariants();
+  RunPageDispatch();
+}
+
+void TCoreForm::dblkcbbMaterialClick(int index) {
+  dm_.adsMaterialList()->SetCurrentIndex(index);
+  RunPageDispatch();
+}
+
+void TCoreForm::cbLowProfileClick() { FilterCoreVariants(); }
+void TCoreForm::cbWithHoleClick() { FilterCoreVariants(); }
+
+void TCoreForm::DisableCalculatingActions(bool Disable) {
+  for (QAction* a : actions_)
+    if (a->property("category").toString() == kCalculate) a->setEnabled(!Disable);
+}
+
+void TCoreForm::InvisibleMaterialControls() { overview_->InvisibleMaterialControls(SelectedMaterial()); }
+
+void TCoreForm::dsCoreListDataChange() {
+  const TStandingList& variants = *dm_.adsCoreList();
+  const bool incomplete = !variants.IsOpen() || variants.CurrentIndex() < 0 ||
+                          variants.AsText(QStringLiteral("Ae")).isEmpty() ||
+                          variants.AsText(QStringLiteral("le")).isEmpty();
+  DisableCalculatingActions(incomplete);
+}
+
+void TCoreForm::dsMaterialListDataChange() { InvisibleMaterialControls(); }
+
+gb::calc::TRow TCoreForm::SelectedCoreType() const { return gb::calc::TRow::FromList(*dm_.adsCoreHeadList()); }
+gb::calc::TRow TCoreForm::SelectedCore() const { return gb::calc::TRow::FromList(*dm_.adsCoreList()); }
+gb::calc::TRow TCoreForm::SelectedMaterial() const { return gb::calc::TRow::FromList(*dm_.adsMaterialList()); }
+
+gb::charts::TChartView* TCoreForm::ActiveChart() const {
+  return pgMain_->currentIndex() == UeT ? ueT_->Chart() : nullptr;
+}
 
 }  // namespace gb::corewin

@@ -1,19 +1,36 @@
 // The core calculations window: the selection band (core type, variants,
-// material, temperature, turns) over nine calculation pages.
+// material, temperature, turns) over nine calculation pages.  The selection
+// itself lives in the catalogue store's standing lists; the window keeps no
+// copy of it.
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
+#include "calc/TRow.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace gb::data {
 class TDm;
-}
+class TStandingList;
+}  // namespace gb::data
 namespace gb::charts {
 class TChartView;
 }
 
 namespace gb::corewin {
+
+class TDataOverviewPage;
+class TAlValuePage;
+class TUeTPage;
 
 class TCoreForm : public QWidget {
   Q_OBJECT
@@ -34,15 +51,82 @@ class TCoreForm : public QWidget {
   explicit TCoreForm(gb::data::TDm& dm, QWidget* parent = nullptr);
   ~TCoreForm() override;
 
+  gb::data::TDm& Dm() const { return dm_; }
   QTabWidget* pgMain() const { return pgMain_; }
-  // Re-filters the lists for the active page and runs the page's entry step.
+
+  // Re-filters the lists for the active page, restores the selection and runs
+  // the page's entry step (busy cursor while it runs).
   void pgMainChange();
   // The chart the chart commands act on, or nullptr on pages without one.
   gb::charts::TChartView* ActiveChart() const;
 
+  // Enables or disables every command of category "Calculate".
+  void DisableCalculatingActions(bool Disable);
+  // Hides the material fields of the (hidden) material page whose value reads "0".
+  void InvisibleMaterialControls();
+
+  // The selection, as the calculations read it.
+  gb::calc::TRow SelectedCoreType() const;  // current row of the core-type list
+  gb::calc::TRow SelectedCore() const;      // current core variant
+  gb::calc::TRow SelectedMaterial() const;  // current material
+
+  // Commands (actlstMain); category "Calculate" or "Core's data".
+  QAction* Action(const QString& name) const;
+  QList<QAction*> Actions() const { return actions_; }
+
+  // Selection handlers, also used by tests.
+  void dblkcbbCoreClick(int index);
+  void dblkcbbMaterialClick(int index);
+  void cbLowProfileClick();
+  void cbWithHoleClick();
+
+  TDataOverviewPage* DataOverviewPage() const { return overview_; }
+  TAlValuePage* AlValuePage() const { return alValue_; }
+  TUeTPage* UeTPage() const { return ueT_; }
+
  private:
+  void BuildSelectionBand(QGroupBox* band);
+  QAction* AddAction(const QString& name, const QString& category, const QString& caption);
+  void SetProfileAndHoleChecks();
+  void FilterCoreVariants();
+  void RestoreSelection(int coreKey, int materialKey);
+  void RunPageDispatch();
+  void SyncCombos();
+  void SetListFilter(gb::data::TStandingList& list, const QString& filter);
+
+  // Handlers of the standing lists' row changes.
+  void dsCoreListDataChange();
+  void dsMaterialListDataChange();
+
   gb::data::TDm& dm_;
   QTabWidget* pgMain_ = nullptr;
+  QComboBox* dblkcbbCore_ = nullptr;
+  QComboBox* dblkcbbMaterial_ = nullptr;
+  QLabel* lblCore_ = nullptr;
+  QLabel* lblMaterial_ = nullptr;
+  QCheckBox* cbLowProfile_ = nullptr;
+  QCheckBox* cbWithHole_ = nullptr;
+  QGroupBox* rgTemperature_ = nullptr;
+  QRadioButton* rbT25_ = nullptr;
+  QRadioButton* rbT100_ = nullptr;
+  QSpinBox* edtTurns_ = nullptr;
+  QLabel* lblTurns_ = nullptr;
+  QLabel* lblZDesc_ = nullptr;
+  QList<QAction*> actions_;
+  TDataOverviewPage* overview_ = nullptr;
+  TAlValuePage* alValue_ = nullptr;
+  TUeTPage* ueT_ = nullptr;
+  bool pageChangePending_ = false;
+  bool syncing_ = false;
+};
+
+// Shows the busy cursor while it exists.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 }  // namespace gb::corewin

@@ -1,0 +1,327 @@
+#include "DataOverviewPage.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "TCoreForm.h"
+#include "app/Reporter.h"
+#include "calc/TRow.h"
+#include "data/TDm.h"
+
+namespace gb::corewin {
+
+namespace {
+
+// Floating-point cells as "%.2f"; text and whole numbers as they are.
+class TwoDecimalsDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& value, const QLocale& locale) const override {
+    if (value.typeId() == QMetaType::Double) return locale.toString(value.toDouble(), 'f', 2);
+    return QStyledItemDelegate::displayText(value, locale);
+  }
+};
+
+QLineEdit* ReadOnlyField(const QString& field, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(field);
+  edit->setReadOnly(true);
+  edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  edit->setMaximumWidth(140);
+  return edit;
+}
+
+// A block of three E cores side by side, the way an assembly is stacked.
+QPixmap AssemblyPicture() {
+  QPixmap pixmap(150, 90);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (int i = 2; i >= 0; --i) {
+    const QPointF o(12 + i * 16, 10 + (2 - i) * 10);
+    QPolygonF e;
+    e << o + QPointF(0, 0) << o + QPointF(90, 0) << o + QPointF(90, 50) << o + QPointF(72, 50) << o + QPointF(72, 14)
+      << o + QPointF(54, 14) << o + QPointF(54, 50) << o + QPointF(36, 50) << o + QPointF(36, 14) << o + QPointF(18, 14)
+      << o + QPointF(18, 50) << o + QPointF(0, 50);
+    p.setBrush(QColor(0x6d, 0x6d, 0x78 + 20 * i));
+    p.setPen(QPen(QColor(0x30, 0x30, 0x38), 1.2));
+    p.drawPolygon(e);
+  }
+  return pixmap;
+}
+
+}  // namespace
+
+TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+  setObjectName(QStringLiteral("tsDataOverview"));
+  auto* outer = new QVBoxLayout(this);
+  pgcData_ = new QTabWidget(this);
+  pgcData_->setObjectName(QStringLiteral("pgcData"));
+  outer->addWidget(pgcData_);
+
+  // "Default data"
+  auto* dataPage = new QWidget(pgcData_);
+  dataPage->setObjectName(QStringLiteral("tsDataFromDb"));
+  auto* dataLayout = new QVBoxLayout(dataPage);
+
+  auto* gbCore = new QGroupBox(QStringLiteral("Core parameters - default data"), dataPage);
+  gbCore->setObjectName(QStringLiteral("gbCore"));
+  auto* coreGrid = new QGridLayout(gbCore);
+  const char* coreFields[][2] = {{"Ae", "Ae [mm2]"}, {"le", "le [mm]"},   {"Ve", "Ve [mm3]"},
+                                 {"Amin", "Amin [mm2]"}, {"Ln", "Ln [mm]"}, {"An", "An [mm2]"}};
+  for (int i = 0; i < 6; ++i) {
+    QLineEdit* edit = ReadOnlyField(QString::fromLatin1(coreFields[i][0]), gbCore);
+    auto* label = new QLabel(QString::fromLatin1(coreFields[i][1]), gbCore);
+    label->setBuddy(edit);
+    coreGrid->addWidget(label, i % 3, (i / 3) * 2);
+    coreGrid->addWidget(edit, i % 3, (i / 3) * 2 + 1);
+    coreFields_ << edit;
+  }
+  coreGrid->setColumnStretch(4, 1);
+  dataLayout->addWidget(gbCore);
+
+  // "User's defined data"
+  auto* grpUser = new QGroupBox(QStringLiteral("User's defined data"), dataPage);
+  grpUser->setObjectName(QStringLiteral("grpUserDefinedData"));
+  auto* userLayout = new QVBoxLayout(grpUser);
+  auto* bar = new QToolBar(grpUser);
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  QAction* refresh = form_.Action(QStringLiteral("acRefreshUserData"));
+  refresh->setToolTip(QStringLiteral("Refresh data"));
+  bar->addAction(refresh);
+  QAction* exportAction = form_.Action(QStringLiteral("acExportUserCoreData"));
+  exportAction->setEnabled(false);  // the workbook writer comes with the export commands
+  bar->addAction(exportAction);
+  bar->addSeparator();
+  const char* nav[][2] = {{"First", "first"}, {"Last", "last"}, {"Insert", "insert"},
+                          {"Delete", "delete"}, {"Post", "post"}, {"Cancel", "cancel"}};
+  QList<QAction*> navActions;
+  for (const auto& n : nav) {
+    QAction* a = bar->addAction(QString::fromLatin1(n[0]));
+    a->setObjectName(QStringLiteral("dbdvgtrUserData_") + QString::fromLatin1(n[1]));
+    navActions << a;
+  }
+  userLayout->addWidget(bar);
+
+  adsUserData_ = new QSqlTableModel(this, form_.Dm().conGbx());
+  adsUserData_->setObjectName(QStringLiteral("adsUserData"));
+  adsUserData_->setTable(QStringLiteral("Kernform"));
+  adsUserData_->setFilter(QStringLiteral("CORE_SOURCE_ID = 2"));
+  adsUserData_->setEditStrategy(QSqlTableModel::OnManualSubmit);
+  const int kerntypColumn = adsUserData_->record().indexOf(QStringLiteral("Kerntyp"));
+  adsUserData_->setSort(kerntypColumn, Qt::AscendingOrder);
+
+  grid_ = new QTableView(grpUser);
+  grid_->setObjectName(QStringLiteral("dbdvgrdUserData"));
+  grid_->setModel(adsUserData_);
+  grid_->setItemDelegate(new TwoDecimalsDelegate(grid_));
+  grid_->verticalHeader()->setDefaultSectionSize(22);
+  grid_->verticalHeader()->setFixedWidth(14);  // the narrow row indicator
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  const QSqlRecord record = adsUserData_->record();
+  for (int c = 0; c < record.count(); ++c) grid_->setColumnHidden(c, true);
+  const char* columns[][2] = {{"Kerntyp", "Core's name"}, {"Ae", "Ae [mm2]"}, {"le", "le [mm]"},
+                              {"Amin", "Amin [mm2]"},     {"An", "An [mm2]"}, {"Ln", "Ln [mm]"},
+                              {"K1", ""},                 {"K2", "K2"},       {"CDF", ""},
+                              {"hWickel", "Coil's height"}};
+  int visual = 0;
+  for (const auto& col : columns) {
+    const int c = record.indexOf(QString::fromLatin1(col[0]));
+    if (c < 0) continue;
+    grid_->setColumnHidden(c, false);
+    adsUserData_->setHeaderData(c, Qt::Horizontal, QString::fromLatin1(col[1]));
+    grid_->horizontalHeader()->moveSection(grid_->horizontalHeader()->visualIndex(c), visual++);
+  }
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  userLayout->addWidget(grid_);
+  dataLayout->addWidget(grpUser, 1);
+
+  // "Core's assembling"
+  auto* grpAssembling = new QGroupBox(QStringLiteral("Core's assembling"), dataPage);
+  grpAssembling->setObjectName(QStringLiteral("grpCoreAssembling"));
+  auto* assembling = new QHBoxLayout(grpAssembling);
+  auto* left = new QVBoxLayout();
+  auto* countRow = new QHBoxLayout();
+  auto* countLabel = new QLabel(QStringLiteral("Core's count for assembling \"n\":"), grpAssembling);
+  edtCoreCount_ = new QSpinBox(grpAssembling);
+  edtCoreCount_->setObjectName(QStringLiteral("edtCoreCount"));
+  edtCoreCount_->setRange(1, 10000);
+  edtCoreCount_->setValue(1);
+  countLabel->setBuddy(edtCoreCount_);
+  countRow->addWidget(countLabel);
+  countRow->addWidget(edtCoreCount_);
+  countRow->addStretch();
+  left->addLayout(countRow);
+  auto* copyButton = new QPushButton(grpAssembling);
+  QAction* copy = form_.Action(QStringLiteral("acCopyCoreData"));
+  copyButton->setText(copy->text());
+  copyButton->setObjectName(QStringLiteral("btnCopyCoreData"));
+  connect(copyButton, &QPushButton::clicked, copy, &QAction::trigger);
+  connect(copy, &QAction::changed, copyButton, [copyButton, copy] { copyButton->setEnabled(copy->isEnabled()); });
+  left->addWidget(copyButton);
+  left->addStretch();
+  assembling->addLayout(left);
+  auto* imgCore = new QLabel(grpAssembling);
+  imgCore->setObjectName(QStringLiteral("imgCore"));
+  imgCore->setPixmap(AssemblyPicture());
+  assembling->addWidget(imgCore);
+  auto* note = new QPlainTextEdit(grpAssembling);
+  note->setObjectName(QStringLiteral("mmoCoreAssembling"));
+  note->setReadOnly(true);
+  note->setPlainText(QStringLiteral(
+      "Note: \n"
+      "This \"core's count\" number \"n\"  affects core's parameters following way:\n"
+      "1. Result Ae = n * Ae;\n"
+      "2. Result Amin = n * Amin;\n"
+      "Select desired core and click on button \"Create user data from selected core\"."));
+  note->setMaximumHeight(100);
+  assembling->addWidget(note, 1);
+  dataLayout->addWidget(grpAssembling);
+  pgcData_->addTab(dataPage, QStringLiteral("Default data"));
+
+  // "Material specifications" (its tab stays hidden)
+  auto* materialPage = new QWidget(pgcData_);
+  materialPage->setObjectName(QStringLiteral("tsMaterialData"));
+  auto* materialLayout = new QVBoxLayout(materialPage);
+  auto* gbMaterial = new QGroupBox(QStringLiteral("Material specifications"), materialPage);
+  gbMaterial->setObjectName(QStringLiteral("gbMaterial"));
+  auto* materialForm = new QFormLayout(gbMaterial);
+  const char* materialFields[][2] = {{"mui", "µi [-]"},
+                                     {"Bs25", "Bs [mT] 25°C"},
+                                     {"Bs100", "Bs [mT] 100°C"},
+                                     {"Hc25", "Hc [A/m] 25°C"},
+                                     {"Hc100", "Hc [A/m] 100°C"},
+                                     {"Tc", "Tc [°C] >"},
+                                     {"fmin", "Optimum frequency range fmin [kHz]"},
+                                     {"fmax", "Optimum frequency range fmax [kHz]"},
+                                     {"tandmuei", "tan δ / µi at fmax [10E-6]"},
+                                     {"hb", "ηb [10E-6 / mT]"},
+                                     {"af", "αf [10E-6 / K]"},
+                                     {"Dichte", "Density [kg / m3]"},
+                                     {"dcresist", "DC resistance [Ω / m]"},
+                                     {"Pv", "Pv (f, B, T) [kW / m3]"}};
+  for (const auto& f : materialFields) {
+    QLineEdit* edit = ReadOnlyField(QString::fromLatin1(f[0]), gbMaterial);
+    materialForm->addRow(QString::fromUtf8(f[1]), edit);
+    materialFields_ << edit;
+  }
+  materialLayout->addWidget(gbMaterial);
+  materialLayout->addStretch();
+  pgcData_->addTab(materialPage, QStringLiteral("Material specifications"));
+  pgcData_->setTabVisible(1, false);
+
+  connect(form_.Dm().adsCoreHeadList(), &gb::data::TStandingList::CurrentRowChanged, this,
+          &TDataOverviewPage::ShowCoreType);
+  connect(copy, &QAction::triggered, this, &TDataOverviewPage::CopyCoreData);
+  connect(refresh, &QAction::triggered, this, &TDataOverviewPage::RefreshUserData);
+  connect(navActions[0], &QAction::triggered, this, [this] { grid_->selectRow(0); });
+  connect(navActions[1], &QAction::triggered, this, [this] { grid_->selectRow(adsUserData_->rowCount() - 1); });
+  connect(navActions[2], &QAction::triggered, this, &TDataOverviewPage::InsertUserCore);
+  connect(navActions[3], &QAction::triggered, this, &TDataOverviewPage::DeleteUserCore);
+  connect(navActions[4], &QAction::triggered, this, &TDataOverviewPage::PostUserData);
+  connect(navActions[5], &QAction::triggered, this, &TDataOverviewPage::CancelUserData);
+  ShowCoreType();
+}
+
+void TDataOverviewPage::ShowCoreType() {
+  const gb::calc::TRow row = form_.SelectedCoreType();
+  for (QLineEdit* edit : coreFields_) edit->setText(row.Text(edit->objectName()));
+}
+
+void TDataOverviewPage::InvisibleMaterialControls(const gb::calc::TRow& material) {
+  for (QLineEdit* edit : materialFields_) {
+    const QString text = material.Text(edit->objectName());
+    edit->setText(text);
+    edit->setVisible(text != QLatin1String("0"));
+  }
+}
+
+void TDataOverviewPage::CopyCoreData() {
+  BusyCursor busy;
+  const gb::calc::TRow type = form_.SelectedCoreType();
+  if (type.IsEmpty()) return;
+  const auto key = form_.Dm().CreateUserCore(type.Number(QStringLiteral("N")), edtCoreCount_->value());
+  if (!key) {
+    gb::app::ShowWarning(QStringLiteral("The user core could not be created!"), this);
+    return;
+  }
+  RefreshUserData();
+}
+
+void TDataOverviewPage::RefreshUserData() {
+  BusyCursor busy;
+  adsUserData_->select();
+  gb::data::TDm& dm = form_.Dm();
+  gb::data::TStandingList& head = *dm.adsCoreHeadList();
+  if (head.IsOpen()) {
+    const QVariant key = head.FieldByName(QStringLiteral("N"));
+    head.Refresh();
+    if (key.isValid()) head.Locate(QStringLiteral("N"), key);
+  }
+  try {
+    gb::data::TStandingList& variants = *dm.adsCoreList();
+    if (variants.IsOpen()) {
+      variants.Refresh();
+      variants.First();
+    }
+  } catch (const std::exception&) {
+    // the variant list keeps its rows; nothing to report
+  }
+}
+
+void TDataOverviewPage::InsertUserCore() {
+  // A new row is a user core with the next free key; it is shown in the core lists.
+  double key = form_.Dm().adsKernMaxId();
+  const int nColumn = adsUserData_->record().indexOf(QStringLiteral("N"));
+  for (int r = 0; r < adsUserData_->rowCount(); ++r) key = std::max(key, adsUserData_->data(adsUserData_->index(r, nColumn)).toDouble() + 1);
+  QSqlRecord record = adsUserData_->record();
+  record.setValue(QStringLiteral("N"), std::trunc(key));
+  record.setValue(QStringLiteral("Kerntyp"), QStringLiteral("Core %1").arg(form_.Dm().adsUserCoreCount()));
+  record.setValue(QStringLiteral("CORE_SOURCE_ID"), 2);
+  for (const char* flag : {"Lp", "Loch", "RthAnzeige"}) record.setValue(QString::fromLatin1(flag), 0);
+  record.setValue(QStringLiteral("Anzeige"), 1);
+  adsUserData_->insertRecord(-1, record);
+  grid_->selectRow(adsUserData_->rowCount() - 1);
+}
+
+void TDataOverviewPage::DeleteUserCore() {
+  const QModelIndex current = grid_->currentIndex();
+  if (!current.isValid()) return;
+  adsUserData_->removeRow(current.row());
+  PostUserData();
+}
+
+bool TDataOverviewPage::PostUserData() {
+  if (!adsUserData_->submitAll()) {
+    const QString error = adsUserData_->lastError().databaseText();
+    adsUserData_->revertAll();
+    gb::app::ShowWarning(QStringLiteral("The change was not saved: %1").arg(error), this);
+    return false;
+  }
+  RefreshUserData();
+  return true;
+}
+
+void TDataOverviewPage::CancelUserData() { adsUserData_->revertAll(); }
+
+}  // namespace gb::corewin

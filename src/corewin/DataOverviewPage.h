@@ -1,0 +1,56 @@
+// Page "Input data used for calculations": the catalogue data of the chosen
+// core type, and the user-defined cores (copies of a catalogue core, also as
+// an assembly of n cores) in an editable grid.
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QSpinBox;
+class QSqlTableModel;
+class QTabWidget;
+class QTableView;
+
+namespace gb::calc {
+class TRow;
+}
+
+namespace gb::corewin {
+
+class TCoreForm;
+
+class TDataOverviewPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  TDataOverviewPage(TCoreForm& form, QWidget* parent);
+
+  // Copies the chosen core type into a new user core of n = edtCoreCount cores.
+  void CopyCoreData();
+  // Reloads the user cores and the core lists.
+  void RefreshUserData();
+  // Grid navigator.
+  void InsertUserCore();
+  void DeleteUserCore();
+  bool PostUserData();
+  void CancelUserData();
+
+  void InvisibleMaterialControls(const gb::calc::TRow& material);
+
+  QSqlTableModel* UserData() const { return adsUserData_; }
+  QTableView* Grid() const { return grid_; }
+  QSpinBox* CoreCount() const { return edtCoreCount_; }
+
+ private:
+  void ShowCoreType();
+
+  TCoreForm& form_;
+  QTabWidget* pgcData_ = nullptr;
+  QList<QLineEdit*> coreFields_;
+  QList<QLineEdit*> materialFields_;
+  QSpinBox* edtCoreCount_ = nullptr;
+  QSqlTableModel* adsUserData_ = nullptr;
+  QTableView* grid_ = nullptr;
+};
+
+}  // namespace gb::corewin

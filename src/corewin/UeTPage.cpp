@@ -1,0 +1,150 @@
+#include "UeTPage.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "TCoreForm.h"
+#include "app/Reporter.h"
+#include "app/TNumEdit.h"
+#include "calc/UeT.h"
+#include "charts/TChartView.h"
+
+namespace gb::corewin {
+
+TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+  setObjectName(QStringLiteral("tsUeT"));
+  auto* layout = new QHBoxLayout(this);
+
+  chart_ = new gb::charts::TChartView(this);
+  chart_->setObjectName(QStringLiteral("UeTChart"));
+  chart_->SetTitle(gb::calc::UeTChartTitle(false));
+  chart_->SetBottomAxis(QStringLiteral("T [°C]"));
+  chart_->SetLeftAxis(QStringLiteral("µe [-]"));
+  layout->addWidget(chart_, 1);
+
+  auto* panel = new QVBoxLayout();
+  auto* reader = new QGroupBox(QStringLiteral("Data point reader"), this);
+  reader->setObjectName(QStringLiteral("grpDataPointReaderUe"));
+  auto* readerForm = new QFormLayout(reader);
+  lbledtueT_ = new QLineEdit(reader);
+  lbledtueT_->setObjectName(QStringLiteral("lbledtueT"));
+  lbledtueue_ = new QLineEdit(reader);
+  lbledtueue_->setObjectName(QStringLiteral("lbledtueue"));
+  for (QLineEdit* e : {lbledtueT_, lbledtueue_}) {
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setMaximumWidth(120);
+  }
+  lblUeue_ = new QLabel(QStringLiteral("µe [-]"), reader);
+  readerForm->addRow(QStringLiteral("T [°C]"), lbledtueT_);
+  readerForm->addRow(lblUeue_, lbledtueue_);
+  panel->addWidget(reader);
+
+  auto* button = new QPushButton(QStringLiteral("Calculate"), this);
+  button->setObjectName(QStringLiteral("btnUevsT"));
+  QAction* action = form_.Action(QStringLiteral("acUevsT"));
+  connect(button, &QPushButton::clicked, action, &QAction::trigger);
+  connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+  connect(action, &QAction::triggered, this, &TUeTPage::acUevsTExecute);
+  panel->addWidget(button);
+
+  auto* gap = new QGroupBox(QStringLiteral("Air gap selection"), this);
+  gap->setObjectName(QStringLiteral("gbAirGap"));
+  auto* gapForm = new QFormLayout(gap);
+  neUes_ = new gb::app::TNumEdit(gap);
+  neUes_->setObjectName(QStringLiteral("neUes"));
+  neUes_->SetRange(0, 1e6);
+  neUes_->SetCaption(QStringLiteral("s [mm]"));
+  neMue25_ = new gb::app::TNumEdit(gap);
+  neMue25_->setObjectName(QStringLiteral("neMue25"));
+  neMue25_->SetReadOnlyResult(true);
+  gapForm->addRow(QStringLiteral("s [mm]"), neUes_);
+  gapForm->addRow(QStringLiteral("µe (T=25°C)"), neMue25_);
+  panel->addWidget(gap);
+
+  auto* mode = new QGroupBox(this);
+  mode->setObjectName(QStringLiteral("gbUe"));
+  auto* modeLayout = new QVBoxLayout(mode);
+  rbUeT_ = new QRadioButton(QStringLiteral("µe (T)"), mode);
+  rbUeT_->setObjectName(QStringLiteral("rbUeT"));
+  rbUeT_->setChecked(true);
+  rbUeTT_ = new QRadioButton(QStringLiteral("(µe (T) - µe (T1)) / µe (T)%"), mode);
+  rbUeTT_->setObjectName(QStringLiteral("rbUeTT"));
+  neUeTemp_ = new gb::app::TNumEdit(mode);
+  neUeTemp_->setObjectName(QStringLiteral("neUeTemp"));
+  neUeTemp_->SetDecimals(0);
+  neUeTemp_->SetRange(-273, 1000);
+  neUeTemp_->SetValue(25);
+  neUeTemp_->SetCaption(QStringLiteral("T [°C]"));
+  auto* t1Row = new QHBoxLayout();
+  t1Row->addWidget(new QLabel(QStringLiteral("T [°C]"), mode));
+  t1Row->addWidget(neUeTemp_);
+  modeLayout->addWidget(rbUeT_);
+  modeLayout->addWidget(rbUeTT_);
+  modeLayout->addLayout(t1Row);
+  panel->addWidget(mode);
+  panel->addStretch();
+  auto* panelWidget = new QWidget(this);
+  panelWidget->setLayout(panel);
+  panelWidget->setFixedWidth(260);
+  layout->addWidget(panelWidget);
+
+  connect(rbUeT_, &QRadioButton::clicked, this, &TUeTPage::rbUeTClick);
+  connect(rbUeTT_, &QRadioButton::clicked, this, &TUeTPage::rbUeTTClick);
+  connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TUeTPage::ShowReading);
+}
+
+void TUeTPage::DrawUeTCurve() {
+  gb::calc::TUeTInputs in;
+  in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
+  in.s = neUes_->Value();
+  in.sText = neUes_->text();
+  in.relative = rbUeTT_->isChecked();
+  in.T1 = neUeTemp_->Value();
+  const gb::calc::TUeTResults r = gb::calc::DrawUeTCurve(form_.Dm(), in);
+  for (const auto& w : r.warnings) gb::app::ShowWarning(w.text, this);
+  if (!r.curve) return;
+  QXYSeries* series = gb::charts::AddNewSeries(chart_, gb::charts::kLineWithPoints, r.curve->title, r.curve->tag);
+  chart_->AddPoints(series, r.curve->points);
+}
+
+void TUeTPage::CalculateUe25() {
+  gb::calc::TUeTInputs in;
+  in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
+  in.s = neUes_->Value();
+  const gb::calc::TUeTResults r = gb::calc::CalculateUe25(form_.Dm(), in);
+  for (const auto& w : r.warnings) gb::app::ShowWarning(w.text, this);
+  if (r.mue25) neMue25_->SetValue(*r.mue25);
+}
+
+void TUeTPage::acUevsTExecute() {
+  BusyCursor busy;
+  DrawUeTCurve();
+  CalculateUe25();
+}
+
+void TUeTPage::SetMode(bool relative) {
+  chart_->SetTitle(gb::calc::UeTChartTitle(relative));
+  lblUeue_->setText(gb::calc::UeTReaderYLabel(relative));
+  gb::charts::DeleteSeriesFromChart(chart_);
+  DrawUeTCurve();
+}
+
+void TUeTPage::rbUeTClick() { SetMode(false); }
+void TUeTPage::rbUeTTClick() { SetMode(true); }
+
+void TUeTPage::ShowReading(const QPointF& value) {
+  const QLocale locale;
+  lbledtueT_->setText(locale.toString(value.x(), 'f', 1));
+  lbledtueue_->setText(locale.toString(value.y(), 'f', 2));
+}
+
+}  // namespace gb::corewin

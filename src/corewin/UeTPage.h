@@ -1,0 +1,58 @@
+// Page "µe vs. T": curves of the effective permeability of the selected core
+// (with an air gap) over temperature, or its relative change against T1.
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace gb::app {
+class TNumEdit;
+}
+namespace gb::charts {
+class TChartView;
+}
+
+namespace gb::corewin {
+
+class TCoreForm;
+
+class TUeTPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  TUeTPage(TCoreForm& form, QWidget* parent);
+
+  gb::charts::TChartView* Chart() const { return chart_; }
+
+  // Adds one curve for the current selection and inputs.
+  void DrawUeTCurve();
+  // µe at 25 °C into its box.
+  void CalculateUe25();
+  // "Calculate": a curve, then µe at 25 °C.
+  void acUevsTExecute();
+  // Mode switches: clear the chart, then one curve in the new mode.
+  void rbUeTClick();
+  void rbUeTTClick();
+  // The data-point reader.
+  void ShowReading(const QPointF& value);
+
+ private:
+  void SetMode(bool relative);
+
+  TCoreForm& form_;
+  gb::charts::TChartView* chart_ = nullptr;
+  QLineEdit* lbledtueT_ = nullptr;
+  QLineEdit* lbledtueue_ = nullptr;
+  QLabel* lblUeue_ = nullptr;
+  gb::app::TNumEdit* neUes_ = nullptr;
+  gb::app::TNumEdit* neMue25_ = nullptr;
+  QRadioButton* rbUeT_ = nullptr;
+  QRadioButton* rbUeTT_ = nullptr;
+  gb::app::TNumEdit* neUeTemp_ = nullptr;
+};
+
+}  // namespace gb::corewin

@@ -1,0 +1,104 @@
+#include <QLabel>
+#include <QRadioButton>
+
+#include "CoreWindowFixture.h"
+#include "app/TNumEdit.h"
+#include "corewin/AlValuePage.h"
+
+using gb::app::TNumEdit;
+using gb::corewin::TCoreForm;
+
+namespace {
+TNumEdit* Box(gb::corewin::TCoreForm& form, const char* name) { return form.findChild<TNumEdit*>(name); }
+}  // namespace
+
+TEST_F(CoreWindow, AlPageWorkedExample) {
+  GoToPage(TCoreForm::AlValue);
+  PickCore("T 100");
+  PickMaterial("KX1");
+  auto* page = form_->AlValuePage();
+  Box(*form_, "neAl1")->SetValue(1000);
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_EQ(Box(*form_, "nesAl1")->TryValue(), 0.08);
+  EXPECT_EQ(Box(*form_, "nemueAl")->TryValue(), 769);
+  EXPECT_EQ(Box(*form_, "nesAl1")->text(), QStringLiteral("0.08"));
+
+  // Item "s": the last result becomes the input, the input the result.
+  page->SetInputItem(0, 1);
+  EXPECT_EQ(Box(*form_, "neAl1")->TryValue(), 0.08);
+  EXPECT_EQ(Box(*form_, "nesAl1")->TryValue(), 1000);
+  EXPECT_EQ(form_->findChild<QLabel*>("lblAlInput1")->text(), QStringLiteral("s [mm]"));
+  EXPECT_EQ(form_->findChild<QLabel*>("lblsAl1")->text(), QStringLiteral("Al [nH]"));
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_EQ(Box(*form_, "nesAl1")->TryValue(), 966.9);
+  EXPECT_EQ(Box(*form_, "nemueAl")->TryValue(), 769);
+
+  // L - Al: 250 nH and 20 turns give 0.1 mH; 1 mH and 10 turns give 10000 nH.
+  Box(*form_, "neAlL")->SetValue(250);
+  Box(*form_, "neLN")->SetValue(20);
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_EQ(Box(*form_, "neLL")->TryValue(), 0.1);
+  page->SetInputItem(2, 1);
+  Box(*form_, "neAlL")->SetValue(1);
+  Box(*form_, "neLN")->SetValue(10);
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_EQ(Box(*form_, "neLL")->TryValue(), 10000);
+  EXPECT_EQ(Box(*form_, "neLL")->text(), QLocale().toString(10000.0, 'f', 0));  // thousands separators
+  EXPECT_TRUE(messages_.Messages().empty()) << messages_.Texts().join('|').toStdString();
+}
+
+TEST_F(CoreWindow, AlPageFringeFluxNoteAndWarnings) {
+  GoToPage(TCoreForm::AlValue);
+  PickCore("T 100");
+  PickMaterial("DUP");
+  auto* page = form_->AlValuePage();
+  Box(*form_, "neAlFringeFlux")->SetValue(150);
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_TRUE(page->NoteIsRed());
+  ASSERT_FALSE(messages_.Messages().empty());
+  EXPECT_EQ(messages_.Messages().back().text, QStringLiteral("K-factor calculation is only valid for KX1 or KX3!"));
+  EXPECT_EQ(messages_.Messages().back().caption, QStringLiteral("Warning"));
+
+  PickMaterial("KX1");
+  messages_.Clear();
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_FALSE(page->NoteIsRed());
+  EXPECT_EQ(Box(*form_, "nesFringeFlux")->TryValue(), 1.0);
+
+  page->SetInputItem(1, 1);
+  Box(*form_, "neAlFringeFlux")->SetValue(3.51);
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_EQ(messages_.Texts().back(), QStringLiteral("The value must be in range 0.1 and 3.5!"));
+  Box(*form_, "neAlFringeFlux")->SetValue(3.5);
+  messages_.Clear();
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_TRUE(messages_.Messages().empty());
+
+  PickCore("RM 8");  // K1 = 0
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_EQ(messages_.Texts().back(), QStringLiteral("No k-factors available for this core!"));
+  EXPECT_TRUE(page->NoteIsRed());
+}
+
+TEST_F(CoreWindow, AlPageRefusesTextThatIsNoNumber) {
+  GoToPage(TCoreForm::AlValue);
+  PickCore("T 100");
+  auto* box = Box(*form_, "neAl1");
+  box->setText("12abc");
+  box->setModified(true);
+  Box(*form_, "nesAl1")->SetValue(42);
+  try {
+    form_->AlValuePage()->acCalculateAlExecute();
+    FAIL() << "no refusal";
+  } catch (const gb::app::InvalidNumericValue& e) {
+    EXPECT_TRUE(QString(e.what()).startsWith("Invalid numeric value \"12abc\"")) << e.what();
+  }
+  EXPECT_EQ(Box(*form_, "nesAl1")->TryValue(), 42);  // nothing was computed
+  box->setText("-5");
+  box->setModified(true);
+  EXPECT_THROW(form_->AlValuePage()->acCalculateAlExecute(), gb::app::InvalidNumericValue);
+  box->setText("2,5");  // a decimal comma reads as a number
+  box->setModified(true);
+  EXPECT_NO_THROW(form_->AlValuePage()->acCalculateAlExecute());
+  EXPECT_EQ(box->TryValue(), 2.5);
+}

@@ -1,0 +1,171 @@
+#include <QAction>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "CoreWindowFixture.h"
+#include "corewin/DataOverviewPage.h"
+
+using gb::corewin::TCoreForm;
+
+TEST_F(CoreWindow, PagesFilterTheLists) {
+  const QStringList allTypes{"E 20/10/6", "NoLe", "Q 100", "R 10/6/4", "RM 8", "T 100", "X 40"};
+  GoToPage(TCoreForm::AlValue);
+  EXPECT_EQ(ComboItems("dblkcbbCore"), allTypes);
+  GoToPage(TCoreForm::Impedance);  // toroids only: R…, not RM…
+  EXPECT_EQ(ComboItems("dblkcbbCore"), QStringList{"R 10/6/4"});
+  EXPECT_TRUE(form_->findChild<QWidget*>("edtTurns")->isVisibleTo(form_.get()));
+  GoToPage(TCoreForm::AlValue);
+  EXPECT_EQ(ComboItems("dblkcbbCore"), allTypes);
+  EXPECT_FALSE(form_->findChild<QWidget*>("edtTurns")->isVisibleTo(form_.get()));
+  GoToPage(TCoreForm::PTrans);  // thermal resistance given
+  EXPECT_EQ(ComboItems("dblkcbbCore"), (QStringList{"E 20/10/6", "E 20/10/6", "Q 100", "RM 8", "T 100", "X 40"}));
+  EXPECT_EQ(ComboItems("dblkcbbMaterial"), (QStringList{"DUP", "KX1"}));  // dT > 0
+}
+
+TEST_F(CoreWindow, AmplitudePermeabilityPageDropsMaterialsWithoutCurves) {
+  catalogue_.Exec("UPDATE Material SET mua = 0 WHERE Name = 'NoCurve'");
+  dm_->adsMaterialList()->Refresh();
+  GoToPage(TCoreForm::AlValue);
+  PickMaterial("NoCurve");
+  GoToPage(TCoreForm::Bias);
+  EXPECT_EQ(ComboItems("dblkcbbMaterial"), (QStringList{"DUP", "KX1"}));
+  EXPECT_EQ(dm_->adsMaterialList()->AsText("Name"), QStringLiteral("DUP"));  // the first row
+  EXPECT_EQ(form_->findChild<QComboBox*>("dblkcbbMaterial")->currentText(), QStringLiteral("DUP"));
+  EXPECT_TRUE(form_->findChild<QWidget*>("rgTemperature")->isVisibleTo(form_.get()));
+  GoToPage(TCoreForm::AlValue);  // the choice returns to the last one still offered
+  EXPECT_EQ(dm_->adsMaterialList()->AsText("Name"), QStringLiteral("DUP"));
+}
+
+TEST_F(CoreWindow, VariantCheckBoxes) {
+  GoToPage(TCoreForm::AlValue);
+  auto* lowProfile = form_->findChild<QCheckBox*>("cbLowProfile");
+  auto* withHole = form_->findChild<QCheckBox*>("cbWithHole");
+
+  PickCore("E 20/10/6");  // has a low-profile variant that is not the standard one
+  EXPECT_TRUE(lowProfile->isEnabled());
+  EXPECT_FALSE(lowProfile->isChecked());
+  EXPECT_FALSE(withHole->isEnabled());
+  EXPECT_EQ(Current(dm_->adsCoreList(), "N"), 1);
+  lowProfile->click();
+  EXPECT_EQ(Current(dm_->adsCoreList(), "N"), 2);
+  EXPECT_EQ(dm_->adsCoreList()->Filter(), QStringLiteral("Kerntyp = 'E 20/10/6' and Lp = true and Loch = false"));
+
+  PickCore("RM 8");  // a variant with a centre hole, no low profile
+  EXPECT_FALSE(lowProfile->isEnabled());
+  EXPECT_TRUE(withHole->isEnabled());
+  withHole->click();
+  EXPECT_EQ(dm_->adsCoreList()->Filter(), QStringLiteral("Kerntyp = 'RM 8' and Lp = false and Loch = true"));
+  EXPECT_EQ(Current(dm_->adsCoreList(), "N"), 6);
+
+  // The standard variant being the low-profile one checks the box at once.
+  catalogue_.Exec("UPDATE Kernform SET Anzeige = CASE N WHEN 2 THEN 1 WHEN 1 THEN 0 ELSE Anzeige END");
+  dm_->adsCoreHeadList()->Refresh();
+  dm_->adsCoreList()->Refresh();
+  GoToPage(TCoreForm::AlValue);
+  PickCore("E 20/10/6");
+  EXPECT_TRUE(lowProfile->isChecked());
+  EXPECT_EQ(Current(dm_->adsCoreList(), "N"), 2);
+
+  // Both boxes clear: page 3 filters on the thermal resistance, other pages on display.
+  PickCore("RM 8");
+  GoToPage(TCoreForm::PTrans);
+  EXPECT_EQ(dm_->adsCoreList()->Filter(), QStringLiteral("Kerntyp = 'RM 8' and RthAnzeige = true"));
+  GoToPage(TCoreForm::AlValue);
+  EXPECT_EQ(dm_->adsCoreList()->Filter(), QStringLiteral("Kerntyp = 'RM 8' and anzeige = true"));
+}
+
+TEST_F(CoreWindow, CalculateCommandsNeedAeAndLe) {
+  GoToPage(TCoreForm::AlValue);
+  PickCore("NoLe");
+  int calculate = 0;
+  for (QAction* a : form_->Actions()) {
+    if (a->property("category").toString() == "Calculate") {
+      EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+      ++calculate;
+    } else {
+      EXPECT_EQ(a->isEnabled(), a->objectName() != "acExportUserCoreData") << a->objectName().toStdString();
+    }
+  }
+  EXPECT_EQ(calculate, 9);
+  EXPECT_FALSE(form_->findChild<QWidget*>("btnCalculateAl")->isEnabled());
+  PickCore("T 100");
+  EXPECT_TRUE(form_->Action("acCalculateAl")->isEnabled());
+  EXPECT_TRUE(form_->findChild<QWidget*>("btnCalculateAl")->isEnabled());
+}
+
+TEST_F(CoreWindow, DefaultDataShowTheCoreTypeRow) {
+  GoToPage(TCoreForm::DataOverview);
+  PickCore("E 20/10/6");
+  form_->findChild<QCheckBox*>("cbLowProfile")->click();  // variant le = 40; the type row says 46
+  EXPECT_EQ(form_->findChild<QLineEdit*>("le")->text(), QStringLiteral("46"));
+  EXPECT_EQ(form_->findChild<QLineEdit*>("Ae")->text(), QStringLiteral("32"));
+}
+
+TEST_F(CoreWindow, MaterialFieldsWithZeroAreHidden) {
+  GoToPage(TCoreForm::DataOverview);
+  PickMaterial("NoCurve");  // hb = 0, af = 0
+  EXPECT_TRUE(form_->findChild<QLineEdit*>("hb")->isHidden());
+  EXPECT_TRUE(form_->findChild<QLineEdit*>("af")->isHidden());
+  EXPECT_FALSE(form_->findChild<QLineEdit*>("mui")->isHidden());
+  PickMaterial("KX1");
+  EXPECT_EQ(form_->findChild<QLineEdit*>("hb")->text(), QStringLiteral("1.2"));
+  EXPECT_FALSE(form_->findChild<QLineEdit*>("hb")->isHidden());
+}
+
+TEST_F(CoreWindow, UserCoresAreCreatedListedAndDeleted) {
+  GoToPage(TCoreForm::DataOverview);
+  PickCore("X 40");
+  auto* page = form_->DataOverviewPage();
+  page->CoreCount()->setValue(3);
+  form_->Action("acCopyCoreData")->trigger();
+  QSqlTableModel* grid = page->UserData();
+  ASSERT_EQ(grid->rowCount(), 1);
+  const auto value = [&](int row, const char* field) {
+    return grid->data(grid->index(row, grid->record().indexOf(field)));
+  };
+  EXPECT_EQ(value(0, "Kerntyp").toString(), QStringLiteral("Core 1"));
+  EXPECT_DOUBLE_EQ(value(0, "Ae").toDouble(), 120);
+  EXPECT_DOUBLE_EQ(value(0, "Amin").toDouble(), 105);
+  EXPECT_DOUBLE_EQ(value(0, "Ve").toDouble(), 6000);
+  EXPECT_DOUBLE_EQ(value(0, "le").toDouble(), 50);
+  EXPECT_EQ(value(0, "CORE_SOURCE_ID").toInt(), 2);
+  EXPECT_TRUE(ComboItems("dblkcbbCore").contains("Core 1"));  // listed at once
+
+  page->CoreCount()->setValue(1);
+  form_->Action("acCopyCoreData")->trigger();
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(value(1, "Kerntyp").toString(), QStringLiteral("Core 2"));
+
+  page->Grid()->setCurrentIndex(grid->index(0, grid->record().indexOf("Kerntyp")));
+  page->DeleteUserCore();
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_FALSE(ComboItems("dblkcbbCore").contains("Core 1"));
+  EXPECT_TRUE(messages_.Messages().empty()) << messages_.Texts().join('|').toStdString();
+}
+
+TEST_F(CoreWindow, GridInsertMakesAUserCore) {
+  auto* page = form_->DataOverviewPage();
+  page->InsertUserCore();
+  QSqlTableModel* grid = page->UserData();
+  grid->setData(grid->index(0, grid->record().indexOf("Ae")), 55.5);
+  ASSERT_TRUE(page->PostUserData()) << messages_.Texts().join('|').toStdString();
+  const auto row = dm_->Query("SELECT N, Kerntyp, CORE_SOURCE_ID, Ae FROM Kernform WHERE CORE_SOURCE_ID = 2");
+  ASSERT_EQ(row.RowCount(), 1);
+  EXPECT_EQ(row.Number(0, "N"), 21);  // the next key
+  EXPECT_EQ(row.Number(0, "Ae"), 55.5);
+  EXPECT_EQ(grid->rowCount(), 1);  // still listed after the refresh
+}
+
+TEST_F(CoreWindow, FormatOfTheGridIsTwoDecimals) {
+  form_->DataOverviewPage()->CoreCount()->setValue(1);
+  PickCore("R 10/6/4");  // Ae 7.8
+  form_->Action("acCopyCoreData")->trigger();
+  QTableView* view = form_->DataOverviewPage()->Grid();
+  const QModelIndex ae = view->model()->index(0, form_->DataOverviewPage()->UserData()->record().indexOf("Ae"));
+  EXPECT_EQ(static_cast<QStyledItemDelegate*>(view->itemDelegate())->displayText(ae.data(), QLocale::c()),
+            QStringLiteral("7.80"));
+}
