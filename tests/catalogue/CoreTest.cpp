@@ -1,0 +1,217 @@
+// Core shapes in the built catalogue: effective parameters, winding data and
+// the variant rules the core window relies on.
+#include "CatalogueDb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <numbers>
+#include <set>
+
+namespace gb::catalogue::test {
+namespace {
+
+struct Core {
+    std::string type;
+    double ae, le, ve, amin, an, ln, hw;
+    Cell k1, k2, cdf, rth;
+    bool rthAnzeige, anzeige, lp, loch;
+    Cell a[5], l[5];
+};
+
+std::vector<Core> cores()
+{
+    const auto& db = catalogue();
+    const auto types = db.texts("SELECT Kerntyp FROM Kernform ORDER BY N");
+    const auto rows = db.numbers(
+        "SELECT Ae, le, Ve, Amin, An, Ln, hWickel, K1, K2, CDF, Rth, RthAnzeige, Anzeige, Lp, Loch, "
+        "A1, A2, A3, A4, A5, l1, l2, l3, l4, l5 FROM Kernform ORDER BY N");
+    std::vector<Core> out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        Core c{types[i], r[0].value_or(0), r[1].value_or(0), r[2].value_or(0), r[3].value_or(0), r[4].value_or(0),
+               r[5].value_or(0), r[6].value_or(0), r[7], r[8], r[9], r[10], r[11] == 1.0, r[12] == 1.0,
+               r[13] == 1.0, r[14] == 1.0, {}, {}};
+        for (int k = 0; k < 5; ++k) {
+            c.a[k] = r[15 + k];
+            c.l[k] = r[20 + k];
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool isToroid(const std::string& type)
+{
+    return type.rfind("R ", 0) == 0;
+}
+
+bool isEType(const std::string& type)
+{
+    for (const char* p : {"E ", "EFD ", "ETD ", "ELP "})
+        if (type.rfind(p, 0) == 0)
+            return true;
+    return false;
+}
+
+TEST(Cores, EffectiveParametersAreConsistent)
+{
+    const auto all = cores();
+    ASSERT_GE(all.size(), 100u);
+    for (const auto& c : all) {
+        SCOPED_TRACE(c.type);
+        EXPECT_GT(c.ae, 0);
+        EXPECT_GT(c.le, 0);
+        EXPECT_NEAR(c.ve, c.ae * c.le, 0.001 * c.ve);  // Ve = Ae·le
+        EXPECT_GT(c.amin, 0);
+        EXPECT_LE(c.amin, c.ae);
+        // The stored path segments reproduce the core constants
+        // C1 = Σ l/A = le/Ae and C2 = Σ l/A² = le/Ae².
+        double c1 = 0, c2 = 0;
+        for (int k = 0; k < 5; ++k)
+            if (c.a[k] && c.l[k]) {
+                c1 += *c.l[k] / *c.a[k];
+                c2 += *c.l[k] / (*c.a[k] * *c.a[k]);
+            }
+        EXPECT_NEAR(c1, c.le / c.ae, 0.02 * c1);
+        EXPECT_NEAR(c2, c.le / (c.ae * c.ae), 0.03 * c2);
+    }
+}
+
+TEST(Cores, DisplayedCoresHaveWindingData)
+{
+    for (const auto& c : cores()) {
+        if (!c.anzeige)
+            continue;
+        SCOPED_TRACE(c.type);
+        EXPECT_GT(c.an, 0);
+        EXPECT_GT(c.ln, 0);
+        EXPECT_GT(c.hw, 0);
+        // The winding window is smaller than the space around the core and a
+        // turn is longer than the limb it goes round.
+        EXPECT_GT(c.ln, 2 * std::sqrt(c.ae));
+        ASSERT_TRUE(c.cdf.has_value());
+        EXPECT_GT(*c.cdf, 0);
+    }
+}
+
+TEST(Cores, EachTypeHasOneStandardVariantAndReachableVariants)
+{
+    std::map<std::string, std::vector<Core>> byType;
+    for (const auto& c : cores())
+        byType[c.type].push_back(c);
+    EXPECT_GE(byType.size(), 90u);
+    int lowProfile = 0, withHole = 0;
+    for (const auto& [type, variants] : byType) {
+        SCOPED_TRACE(type);
+        int shown = 0;
+        std::set<std::pair<bool, bool>> flags;
+        for (const auto& v : variants) {
+            // Unchecked boxes select the displayed row, so it must be the plain
+            // one: the others are then reached by checking Lp and/or Loch.
+            if (v.anzeige) {
+                ++shown;
+                EXPECT_FALSE(v.lp || v.loch);
+            }
+            EXPECT_TRUE(flags.insert({v.lp, v.loch}).second) << "two variants with the same Lp/Loch";
+            lowProfile += v.lp;
+            withHole += v.loch;
+        }
+        EXPECT_EQ(shown, 1);
+    }
+    EXPECT_GT(lowProfile, 5);
+    EXPECT_GT(withHole, 5);
+}
+
+TEST(Cores, ThermalResistanceOnlyOnDisplayedRows)
+{
+    int usable = 0;
+    for (const auto& c : cores()) {
+        SCOPED_TRACE(c.type);
+        if (c.rthAnzeige) {
+            ++usable;
+            EXPECT_TRUE(c.anzeige);  // else the Ptrans core list would show a type twice
+            ASSERT_TRUE(c.rth.has_value());
+            // Rth ≈ 53·Ve^-0.54 (K/W, Ve in cm³), within rounding.
+            EXPECT_NEAR(*c.rth, 53 * std::pow(c.ve / 1000, -0.54), 0.06);
+        }
+        if (c.anzeige && !isToroid(c.type)) {
+            EXPECT_TRUE(c.rthAnzeige);
+        }
+    }
+    EXPECT_GT(usable, 50);
+}
+
+TEST(Cores, ToroidsAreNamedByTheirDimensions)
+{
+    int toroids = 0;
+    for (const auto& c : cores()) {
+        if (!isToroid(c.type))
+            continue;
+        ++toroids;
+        SCOPED_TRACE(c.type);
+        double dOut = 0, dIn = 0, h = 0;
+        ASSERT_EQ(std::sscanf(c.type.c_str(), "R %lf/%lf/%lf", &dOut, &dIn, &h), 3);
+        // Ring of rectangular section: le = π·ln(do/di)/(1/di − 1/do), and Ae a
+        // little below the geometric section h·(do − di)/2.
+        EXPECT_NEAR(c.le, std::numbers::pi * std::log(dOut / dIn) / (1 / dIn - 1 / dOut), 0.01 * c.le);
+        EXPECT_LE(c.ae, h * (dOut - dIn) / 2 * 1.001);
+        EXPECT_GT(c.ae, h * (dOut - dIn) / 2 * 0.9);
+        EXPECT_NEAR(c.an, std::numbers::pi * dIn * dIn / 4, 0.01 * c.an);  // the hole is the window
+    }
+    EXPECT_GE(toroids, 15);
+}
+
+TEST(Cores, FringeFluxConstantsOnlyForETypesAndAboveThePlainGapModel)
+{
+    const auto g = gradesByName();
+    const double mui = std::sqrt(g.at("KX1").mui * g.at("KX3").mui);
+    for (const auto& c : cores()) {
+        SCOPED_TRACE(c.type);
+        if (!isEType(c.type)) {
+            EXPECT_FALSE(c.k1.has_value() && *c.k1 != 0);
+            continue;
+        }
+        ASSERT_TRUE(c.k1 && c.k2);
+        EXPECT_GT(*c.k2, -1.2);
+        EXPECT_LT(*c.k2, -0.5);
+        // Fringing adds inductance: AL(s) lies above the plain model
+        // µ0·Ae/(s + le/µi) over the valid gap range, but not absurdly so.
+        for (double s : {0.1, 0.3, 1.0, 2.0, 3.5}) {
+            const double plain = mu0 * 1e6 * c.ae / (s + c.le / mui);
+            const double fringe = *c.k1 * std::pow(s, *c.k2);
+            EXPECT_GT(fringe, 0.95 * plain) << "s = " << s;
+            EXPECT_LT(fringe, 3.0 * plain) << "s = " << s;
+        }
+    }
+}
+
+// Well-known figures of a few standard shapes, with the spread of published
+// effective parameters (a few per cent) plus our model's simplifications.
+TEST(Cores, StandardShapesLookFamiliar)
+{
+    struct Known {
+        const char* type;
+        bool hole;
+        double ae, le;
+    };
+    const Known known[] = {
+        {"E 25/13/7", false, 52.5, 57.5},   {"ETD 34", false, 97.1, 78.6},     {"ETD 49", false, 211, 114},
+        {"EFD 20/10/7", false, 31, 47},     {"RM 10", false, 98, 44.6},        {"P 26/16", true, 94, 37.6},
+        {"PQ 32/20", false, 170, 55.5},     {"R 25/15/10", false, 48.9, 60.2}, {"ELP 22/6/16", false, 78.5, 32.5},
+    };
+    const auto all = cores();
+    for (const auto& k : known) {
+        SCOPED_TRACE(k.type);
+        const Core* found = nullptr;
+        for (const auto& c : all)
+            if (c.type == k.type && c.loch == k.hole && !c.lp)
+                found = &c;
+        ASSERT_NE(found, nullptr);
+        EXPECT_NEAR(found->ae, k.ae, 0.12 * k.ae);
+        EXPECT_NEAR(found->le, k.le, 0.12 * k.le);
+    }
+}
+
+} // namespace
+} // namespace gb::catalogue::test
