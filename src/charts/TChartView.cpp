@@ -47,9 +47,18 @@ void FitAxis(QAbstractAxis* axis, bool logarithmic, double min, double max) {
     min -= pad;
     max += pad;
   }
+  // About eight grid steps of 1, 2, 2.5 or 5 times a power of ten.
+  const double raw = (max - min) / 8;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  const double norm = raw / magnitude;
+  const double step = (norm <= 1 ? 1 : norm <= 2 ? 2 : norm <= 2.5 ? 2.5 : norm <= 5 ? 5 : 10) * magnitude;
+  const double lo = std::floor(min / step) * step;
+  const double hi = std::ceil(max / step) * step;
   auto* value = static_cast<QValueAxis*>(axis);
-  value->setRange(min, max);
-  value->applyNiceNumbers();
+  value->setRange(lo, hi);
+  value->setTickType(QValueAxis::TicksDynamic);
+  value->setTickAnchor(lo);
+  value->setTickInterval(step);
 }
 }  // namespace
 

@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 #include "TCoreForm.h"
+#include "app/BusyCursor.h"
 #include "app/Reporter.h"
+#include "app/TGaussbenchApplication.h"
 #include "app/TNumEdit.h"
 #include "calc/AlValue.h"
 
@@ -57,7 +59,8 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
       "Note: \nAssociated K-factors for \nE-cores in KX1, KX3 only.\nValid air gaps:\n0.1 mm < s < 3.5 mm"));
   mmoNote_->setFixedHeight(96);
   mmoNote_->setFrameShape(QFrame::NoFrame);
-  static_cast<QVBoxLayout*>(box2->layout())->addWidget(mmoNote_);
+  auto* box2Layout = static_cast<QVBoxLayout*>(box2->layout());
+  box2Layout->insertWidget(box2Layout->count() - 1, mmoNote_);
   SetNote(false);
   layout->addWidget(box2, 0, 1);
 
@@ -83,7 +86,7 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
   QAction* action = form_.Action(QStringLiteral("acCalculateAl"));
   connect(button, &QPushButton::clicked, action, &QAction::trigger);
   connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-  connect(action, &QAction::triggered, this, &TAlValuePage::acCalculateAlExecute);
+  connect(action, &QAction::triggered, this, gb::app::Guarded([this] { acCalculateAlExecute(); }));
   auto* buttons = new QHBoxLayout();
   buttons->addStretch();
   buttons->addWidget(button);
@@ -101,6 +104,7 @@ QWidget* TAlValuePage::BuildGroup(Group& g, const QString& name, const QString& 
   auto* radio = new QGroupBox(QStringLiteral("Input"), box);
   radio->setObjectName(radioName);
   radio->setProperty("tag", 1);  // keeps the normal font
+  radio->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* radioLayout = new QHBoxLayout(radio);
   for (int i = 0; i < 2; ++i) {
     g.items[i] = new QRadioButton(items[i], radio);
@@ -128,10 +132,11 @@ QWidget* TAlValuePage::BuildGroup(Group& g, const QString& name, const QString& 
   grid->addWidget(g.mue, 2, 3);
   grid->setColumnStretch(4, 1);
   outer->addLayout(grid);
+  outer->addStretch(1);  // spare height below the boxes, not inside the radio group
 
   const int index = static_cast<int>(&g - groups_);
   for (int i = 0; i < 2; ++i)
-    connect(g.items[i], &QRadioButton::clicked, this, [this, index, i] { SetInputItem(index, i); });
+    connect(g.items[i], &QRadioButton::clicked, this, gb::app::Guarded([this, index, i] { SetInputItem(index, i); }));
   return box;
 }
 
@@ -159,7 +164,7 @@ void TAlValuePage::SetNote(bool red) {
 }
 
 void TAlValuePage::acCalculateAlExecute() {
-  BusyCursor busy;
+  gb::app::BusyCursor busy;
   gb::calc::TAlInputs in;
   in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
   in.rgAlInput1 = InputItem(0);

@@ -24,7 +24,9 @@
 #include <cmath>
 
 #include "TCoreForm.h"
+#include "app/BusyCursor.h"
 #include "app/Reporter.h"
+#include "app/TGaussbenchApplication.h"
 #include "calc/TRow.h"
 #include "data/TDm.h"
 
@@ -232,14 +234,15 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
 
   connect(form_.Dm().adsCoreHeadList(), &gb::data::TStandingList::CurrentRowChanged, this,
           &TDataOverviewPage::ShowCoreType);
-  connect(copy, &QAction::triggered, this, &TDataOverviewPage::CopyCoreData);
-  connect(refresh, &QAction::triggered, this, &TDataOverviewPage::RefreshUserData);
+  using gb::app::Guarded;
+  connect(copy, &QAction::triggered, this, Guarded([this] { CopyCoreData(); }));
+  connect(refresh, &QAction::triggered, this, Guarded([this] { RefreshUserData(); }));
   connect(navActions[0], &QAction::triggered, this, [this] { grid_->selectRow(0); });
   connect(navActions[1], &QAction::triggered, this, [this] { grid_->selectRow(adsUserData_->rowCount() - 1); });
-  connect(navActions[2], &QAction::triggered, this, &TDataOverviewPage::InsertUserCore);
-  connect(navActions[3], &QAction::triggered, this, &TDataOverviewPage::DeleteUserCore);
-  connect(navActions[4], &QAction::triggered, this, &TDataOverviewPage::PostUserData);
-  connect(navActions[5], &QAction::triggered, this, &TDataOverviewPage::CancelUserData);
+  connect(navActions[2], &QAction::triggered, this, Guarded([this] { InsertUserCore(); }));
+  connect(navActions[3], &QAction::triggered, this, Guarded([this] { DeleteUserCore(); }));
+  connect(navActions[4], &QAction::triggered, this, Guarded([this] { PostUserData(); }));
+  connect(navActions[5], &QAction::triggered, this, Guarded([this] { CancelUserData(); }));
   ShowCoreType();
 }
 
@@ -257,7 +260,7 @@ void TDataOverviewPage::InvisibleMaterialControls(const gb::calc::TRow& material
 }
 
 void TDataOverviewPage::CopyCoreData() {
-  BusyCursor busy;
+  gb::app::BusyCursor busy;
   const gb::calc::TRow type = form_.SelectedCoreType();
   if (type.IsEmpty()) return;
   const auto key = form_.Dm().CreateUserCore(type.Number(QStringLiteral("N")), edtCoreCount_->value());
@@ -269,7 +272,7 @@ void TDataOverviewPage::CopyCoreData() {
 }
 
 void TDataOverviewPage::RefreshUserData() {
-  BusyCursor busy;
+  gb::app::BusyCursor busy;
   adsUserData_->select();
   gb::data::TDm& dm = form_.Dm();
   gb::data::TStandingList& head = *dm.adsCoreHeadList();

@@ -18,15 +18,15 @@
 #include "AlValuePage.h"
 #include "DataOverviewPage.h"
 #include "UeTPage.h"
+#include "app/BusyCursor.h"
+#include "app/ControlHelpers.h"
+#include "app/TGaussbenchApplication.h"
 #include "calc/PageFilters.h"
 #include "data/TDm.h"
 
 namespace gb::corewin {
 
 using gb::data::TStandingList;
-
-BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
 
 namespace {
 const QString kCalculate = QStringLiteral("Calculate");
@@ -40,7 +40,7 @@ int FieldColumn(const TStandingList& list, const QString& field) {
 }
 }  // namespace
 
-TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
+TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTamiqForm(this), dm_(dm) {
   setObjectName(QStringLiteral("CoreForm"));
   setWindowTitle(QStringLiteral("Core and material selection"));
   setMinimumSize(650, 600);
@@ -89,9 +89,9 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), dm_(
   // that sets the page and runs the handler itself runs it only once.
   connect(pgMain_, &QTabWidget::currentChanged, this, [this] {
     pageChangePending_ = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, gb::app::Guarded([this] {
       if (pageChangePending_) pgMainChange();
-    });
+    }));
   });
 
   // The standing lists call back while this window exists.
@@ -111,6 +111,8 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), dm_(
   overview_->RefreshUserData();
   dsCoreListDataChange();
   dsMaterialListDataChange();
+  gb::app::SetGroupBoxHeaderCaptions(this);
+  FinishCreate();
 }
 
 TCoreForm::~TCoreForm() = default;
@@ -189,10 +191,13 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   row->addWidget(lblZDesc_, 1);
   row->addStretch();
 
-  connect(dblkcbbCore_, &QComboBox::activated, this, &TCoreForm::dblkcbbCoreClick);
-  connect(dblkcbbMaterial_, &QComboBox::activated, this, &TCoreForm::dblkcbbMaterialClick);
-  connect(cbLowProfile_, &QCheckBox::clicked, this, &TCoreForm::cbLowProfileClick);
-  connect(cbWithHole_, &QCheckBox::clicked, this, &TCoreForm::cbWithHoleClick);
+  using gb::app::Guarded;
+  connect(dblkcbbCore_, &QComboBox::activated, this,
+          [this](int index) { Guarded([this, index] { dblkcbbCoreClick(index); })(); });
+  connect(dblkcbbMaterial_, &QComboBox::activated, this,
+          [this](int index) { Guarded([this, index] { dblkcbbMaterialClick(index); })(); });
+  connect(cbLowProfile_, &QCheckBox::clicked, this, Guarded([this] { cbLowProfileClick(); }));
+  connect(cbWithHole_, &QCheckBox::clicked, this, Guarded([this] { cbWithHoleClick(); }));
 }
 
 void TCoreForm::SetListFilter(TStandingList& list, const QString& filter) {
@@ -204,7 +209,7 @@ void TCoreForm::SetListFilter(TStandingList& list, const QString& filter) {
 
 void TCoreForm::pgMainChange() {
   pageChangePending_ = false;
-  BusyCursor busy;
+  gb::app::BusyCursor busy;
   TStandingList& head = *dm_.adsCoreHeadList();
   TStandingList& materials = *dm_.adsMaterialList();
   const int coreKey = head.IsOpen() ? static_cast<int>(head.AsNumber(QStringLiteral("N"))) : -1;

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/TTamiqForm.h"
 #include "calc/TRow.h"
 
 class QAction;
@@ -32,7 +33,7 @@ class TDataOverviewPage;
 class TAlValuePage;
 class TUeTPage;
 
-class TCoreForm : public QWidget {
+class TCoreForm : public QWidget, public gb::app::TTamiqForm {
   Q_OBJECT
 
  public:
@@ -118,15 +119,6 @@ class TCoreForm : public QWidget {
   TUeTPage* ueT_ = nullptr;
   bool pageChangePending_ = false;
   bool syncing_ = false;
-};
-
-// Shows the busy cursor while it exists.
-class BusyCursor {
- public:
-  BusyCursor();
-  ~BusyCursor();
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 }  // namespace gb::corewin

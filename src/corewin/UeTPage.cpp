@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include "TCoreForm.h"
+#include "app/BusyCursor.h"
 #include "app/Reporter.h"
+#include "app/TGaussbenchApplication.h"
 #include "app/TNumEdit.h"
 #include "calc/UeT.h"
 #include "charts/TChartView.h"
@@ -53,7 +55,7 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   QAction* action = form_.Action(QStringLiteral("acUevsT"));
   connect(button, &QPushButton::clicked, action, &QAction::trigger);
   connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-  connect(action, &QAction::triggered, this, &TUeTPage::acUevsTExecute);
+  connect(action, &QAction::triggered, this, gb::app::Guarded([this] { acUevsTExecute(); }));
   panel->addWidget(button);
 
   auto* gap = new QGroupBox(QStringLiteral("Air gap selection"), this);
@@ -97,8 +99,8 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   panelWidget->setFixedWidth(260);
   layout->addWidget(panelWidget);
 
-  connect(rbUeT_, &QRadioButton::clicked, this, &TUeTPage::rbUeTClick);
-  connect(rbUeTT_, &QRadioButton::clicked, this, &TUeTPage::rbUeTTClick);
+  connect(rbUeT_, &QRadioButton::clicked, this, gb::app::Guarded([this] { rbUeTClick(); }));
+  connect(rbUeTT_, &QRadioButton::clicked, this, gb::app::Guarded([this] { rbUeTTClick(); }));
   connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TUeTPage::ShowReading);
 }
 
@@ -126,7 +128,7 @@ void TUeTPage::CalculateUe25() {
 }
 
 void TUeTPage::acUevsTExecute() {
-  BusyCursor busy;
+  gb::app::BusyCursor busy;
   DrawUeTCurve();
   CalculateUe25();
 }

@@ -1,0 +1,148 @@
+#include "ControlHelpers.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QSignalBlocker>
+#include <cmath>
+#include <limits>
+
+#include "Reporter.h"
+#include "data/DataErrors.h"
+#include "data/TDataSet.h"
+
+namespace gb::app {
+
+namespace {
+
+// The key of a row: NULL reads as 0, a whole number as itself.
+int ReadKey(const gb::data::TDataSet& set, int row, int field) {
+  const QVariant value = set.Value(row, field);
+  if (value.isNull()) return 0;
+  bool ok = false;
+  const double number = value.toDouble(&ok);
+  if (ok && std::isfinite(number) && number == std::floor(number) &&
+      number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+    return static_cast<int>(number);
+  throw gb::data::DataError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
+}
+
+void SetBackground(QWidget* control, const QColor& color) {
+  QPalette palette = control->palette();
+  palette.setColor(QPalette::Base, color);
+  control->setPalette(palette);
+}
+
+}  // namespace
+
+void PopulateStrings(TStringItems& PopStrings, const gb::data::TDataSet& DataSet, const QString& DescrField,
+                     const QString& IDField) {
+  const qsizetype separator = DescrField.indexOf(QLatin1Char(';'));
+  const bool twoFields = separator >= 0;
+  const QString firstName = twoFields ? DescrField.left(separator) : DescrField;
+  const QString secondName = twoFields ? DescrField.mid(separator + 1) : QString();
+  const bool withKeys = !IDField.isEmpty() && IDField != NoIdField();
+
+  PopStrings.clear();
+  if (DataSet.RowCount() == 0) return;
+  const int first = DataSet.FieldIndexOrThrow(firstName);
+  const int second = twoFields ? DataSet.FieldIndexOrThrow(secondName) : -1;
+  const int key = withKeys ? DataSet.FieldIndexOrThrow(IDField) : -1;
+
+  for (int row = 0; row < DataSet.RowCount(); ++row) {
+    QString text = DataSet.Text(row, first);
+    if (twoFields) text += QStringLiteral(" - ") + DataSet.Text(row, second);
+    if (!withKeys) {
+      PopStrings.append({text, QVariant()});
+      continue;
+    }
+    const int id = ReadKey(DataSet, row, key);
+    if (id != -1) PopStrings.append({text, id});
+  }
+}
+
+void PopulateCombo(QComboBox* Combo, const gb::data::TDataSet& DataSet, const QString& DescrField,
+                   const QString& IDField) {
+  TStringItems items;
+  PopulateStrings(items, DataSet, DescrField, IDField);
+  const QSignalBlocker blocker(Combo);
+  Combo->clear();
+  for (const TStringItem& item : items) Combo->addItem(item.Text, item.Id);
+  Combo->setCurrentIndex(-1);
+}
+
+int IDFromCombo(const QComboBox* Combo) {
+  if (Combo->currentIndex() < 0) return -1;
+  return Combo->currentData().toInt();
+}
+
+bool PositionComboToStr(QComboBox* Combo, const QString& Str) {
+  for (int i = 0; i < Combo->count(); ++i) {
+    if (Combo->itemText(i).compare(Str, Qt::CaseInsensitive) == 0) {
+      Combo->setCurrentIndex(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+QColor DisabledControlColor() { return QApplication::palette().color(QPalette::Active, QPalette::ToolTipBase); }
+
+QColor EnabledControlColor() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
+
+QColor FailedControlColor() { return QColor(0xFF, 0x62, 0x62); }
+
+void DisableControl(QWidget* Control) {
+  Control->setEnabled(false);
+  SetBackground(Control, DisabledControlColor());
+}
+
+void EnableControl(QWidget* Control) {
+  Control->setEnabled(true);
+  SetBackground(Control, EnabledControlColor());
+}
+
+QColor ControlColor(const QWidget* Control) { return Control->palette().color(QPalette::Active, QPalette::Base); }
+
+void SetGroupBoxHeaderCaptions(QWidget* Owner) {
+  const QList<QWidget*> controls = Owner->findChildren<QWidget*>();
+  constexpr unsigned familyBits = QFont::FamilyResolved | QFont::FamiliesResolved;
+  for (QWidget* control : controls) {
+    QFont own = control->font();
+    own.setResolveMask(QFont::AllPropertiesResolved & ~familyBits);
+    control->setFont(own);
+  }
+  for (QWidget* control : controls) {
+    auto* box = qobject_cast<QGroupBox*>(control);
+    if (!box || box->property("tag").toInt() != 0) continue;
+    QFont heading = box->font();
+    heading.setPointSize(10);
+    heading.setBold(true);
+    heading.setResolveMask(heading.resolveMask() & ~familyBits);
+    box->setFont(heading);
+  }
+}
+
+bool CheckDataInControl(QWidget* Control) {
+  QString text;
+  if (auto* edit = qobject_cast<QLineEdit*>(Control)) {
+    text = edit->text();
+  } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(Control)) {
+    text = spin->text();
+  } else if (auto* combo = qobject_cast<QComboBox*>(Control); combo && combo->isEditable()) {
+    text = combo->currentText();
+  } else {
+    return true;
+  }
+  SetBackground(Control, EnabledControlColor());
+  if (!text.isEmpty()) return true;
+  ShowWarning(QStringLiteral("This field must be filled!"), Control->window());
+  SetBackground(Control, FailedControlColor());
+  Control->setFocus();
+  return false;
+}
+
+}  // namespace gb::app

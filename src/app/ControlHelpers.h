@@ -1,0 +1,81 @@
+// Helpers every window uses for its input controls: filling drop-down lists
+// from catalogue rows, reading the key of the selected item, and uniform
+// enabling, disabling and checking of inputs.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QWidget;
+
+namespace gb::data {
+class TDataSet;
+}
+
+namespace gb::app {
+
+// An item of a filled list: its text and, unless the list was filled
+// without keys, the integer key attached to it.
+struct TStringItem {
+  QString Text;
+  QVariant Id;  // int, or invalid when no key is attached
+};
+using TStringItems = QList<TStringItem>;
+
+// The IDField value that fills a list without keys.
+inline QString NoIdField() { return QStringLiteral("{No ID}"); }
+
+// Fills PopStrings with one item per row of DataSet.  DescrField names the
+// field shown, or two fields "First;Second" shown as "first - second".
+// With IDField empty or "{No ID}" no key is attached; otherwise the field's
+// integer value is attached, and rows whose key is -1 are left out.  A field
+// the rows lack, or a key that is not an integer, throws DataError.
+// (The rows are held in memory, so there is no open or closed state to
+// remember.)
+void PopulateStrings(TStringItems& PopStrings, const gb::data::TDataSet& DataSet, const QString& DescrField,
+                     const QString& IDField);
+
+// PopulateStrings into a drop-down's items.  Afterwards nothing is selected,
+// and the filling emits no signals.
+void PopulateCombo(QComboBox* Combo, const gb::data::TDataSet& DataSet, const QString& DescrField,
+                   const QString& IDField);
+
+// The key attached to the selected item; -1 when nothing is selected, 0
+// when the item has no key.
+int IDFromCombo(const QComboBox* Combo);
+
+// Selects the first item whose text equals Str, letter case ignored, and
+// returns true; changes nothing and returns false when there is none.  The
+// drop-down emits currentIndexChanged (but not activated, which stays the
+// signal of the user's own choices).
+bool PositionComboToStr(QComboBox* Combo, const QString& Str);
+
+// Background colours of input controls.
+QColor DisabledControlColor();  // the tooltip background
+QColor EnabledControlColor();   // the ordinary input background
+QColor FailedControlColor();    // #FF6262
+
+// Disables a control and gives it the disabled background, or enables it
+// with the ordinary background.
+void DisableControl(QWidget* Control);
+void EnableControl(QWidget* Control);
+
+// The input background a control shows (its palette's base colour).
+QColor ControlColor(const QWidget* Control);
+
+// Run by the calculation windows once their controls exist: every control
+// keeps its own size and style from now on (its family still follows the
+// window), and every group box whose "tag" property is 0 or absent gets the
+// heading style, 10 points bold.
+void SetGroupBoxHeaderCaptions(QWidget* Owner);
+
+// An empty one-line edit (also a spin box's text, or an editable drop-down)
+// fails: the warning "This field must be filled!", the failed colour and the
+// keyboard focus; false.  A filled one gets the ordinary colour back; true.
+// Other controls pass.
+bool CheckDataInControl(QWidget* Control);
+
+}  // namespace gb::app

@@ -1,0 +1,281 @@
+#include "Icons.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRadialGradient>
+#include <QtMath>
+#include <cmath>
+#include <functional>
+
+namespace gb::app {
+
+namespace {
+
+const QColor kInk(0x2b, 0x3a, 0x55);
+const QColor kCopper(0xc8, 0x73, 0x2b);
+const QColor kFerrite(0x5a, 0x5f, 0x69);
+const QColor kBlue(0x1f, 0x6f, 0xd1);
+const QColor kRed(0xd0, 0x2b, 0x2b);
+const QColor kGreen(0x2e, 0x9a, 0x3c);
+const QColor kPaper(0xfb, 0xfb, 0xf7);
+
+// Paints with a 24 x 24 coordinate system, at 24 and 48 pixels.
+QIcon Painted(const std::function<void(QPainter&)>& draw) {
+  QIcon icon;
+  for (const int size : {24, 48}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    draw(painter);
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+void ChartFrame(QPainter& p) {
+  p.setPen(QPen(kPaper.darker(115), 1));
+  p.setBrush(kPaper);
+  p.drawRoundedRect(QRectF(2.5, 3.5, 19, 17), 1.5, 1.5);
+  p.setPen(QPen(kInk, 1.4));
+  p.drawLine(QPointF(5, 6), QPointF(5, 18));
+  p.drawLine(QPointF(5, 18), QPointF(19.5, 18));
+}
+
+void Sheet(QPainter& p, const QRectF& r) {
+  p.setPen(QPen(kInk, 1.1));
+  p.setBrush(kPaper);
+  p.drawRect(r);
+  p.setPen(QPen(kInk.lighter(170), 1));
+  for (double y = r.top() + 3; y < r.bottom() - 1.5; y += 2.5)
+    p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
+}
+
+void Material(QPainter& p) {
+  p.setPen(QPen(kInk, 1.2));
+  p.drawLine(QPointF(2, 12), QPointF(22, 12));
+  p.drawLine(QPointF(12, 2), QPointF(12, 22));
+  QPainterPath loop;
+  loop.moveTo(3, 19);
+  loop.cubicTo(8, 18, 9, 5, 21, 5);
+  loop.cubicTo(16, 6, 15, 19, 3, 19);
+  p.setPen(QPen(kBlue, 2.0));
+  p.setBrush(QColor(kBlue.red(), kBlue.green(), kBlue.blue(), 40));
+  p.drawPath(loop);
+}
+
+void Core(QPainter& p) {
+  p.setPen(QPen(kFerrite.darker(140), 1));
+  p.setBrush(kFerrite);
+  QPainterPath e;
+  e.addRect(3, 3, 18, 4);
+  e.addRect(3, 7, 4, 14);
+  e.addRect(10, 7, 4, 14);
+  e.addRect(17, 7, 4, 14);
+  p.drawPath(e.simplified());
+  p.setPen(QPen(kCopper.darker(130), 0.8));
+  p.setBrush(kCopper);
+  p.drawRoundedRect(QRectF(7.5, 9, 9, 10), 1.5, 1.5);
+  p.setPen(QPen(kCopper.darker(160), 0.8));
+  for (double y = 10.5; y < 19; y += 2) p.drawLine(QPointF(8, y), QPointF(16, y));
+}
+
+void Print(QPainter& p) {
+  Sheet(p, QRectF(6.5, 2.5, 11, 9));
+  p.setPen(QPen(kInk, 1.1));
+  p.setBrush(QColor(0xc9, 0xd1, 0xdc));
+  p.drawRoundedRect(QRectF(2.5, 9.5, 19, 9), 2, 2);
+  p.setBrush(kPaper);
+  p.drawRect(QRectF(6.5, 15.5, 11, 6));
+  p.setPen(Qt::NoPen);
+  p.setBrush(kGreen);
+  p.drawEllipse(QPointF(18.5, 12.5), 1, 1);
+}
+
+void Curve(QPainter& p, const QColor& color) {
+  QPainterPath path;
+  path.moveTo(6, 16);
+  path.cubicTo(10, 15, 11, 7, 19, 7);
+  p.setPen(QPen(color, 1.8));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(path);
+}
+
+void ClearChart(QPainter& p) {
+  ChartFrame(p);
+  Curve(p, kBlue);
+  p.setPen(QPen(kRed, 2.4, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(11, 9), QPointF(20, 19));
+  p.drawLine(QPointF(20, 9), QPointF(11, 19));
+}
+
+void CopyChart(QPainter& p) {
+  Sheet(p, QRectF(3.5, 2.5, 11, 14));
+  Sheet(p, QRectF(9.5, 7.5, 11, 14));
+  p.setPen(QPen(kBlue, 1.5));
+  p.drawLine(QPointF(11.5, 19), QPointF(14.5, 14));
+  p.drawLine(QPointF(14.5, 14), QPointF(18.5, 16));
+}
+
+void ChartSettings(QPainter& p) {
+  ChartFrame(p);
+  Curve(p, kBlue);
+  p.setPen(QPen(kInk, 1));
+  p.setBrush(QColor(0xf0, 0xb4, 0x2a));
+  p.drawRoundedRect(QRectF(13, 12.5, 3, 7), 1, 1);
+  p.drawRoundedRect(QRectF(17.5, 10.5, 3, 7), 1, 1);
+}
+
+void Export(QPainter& p) {
+  p.setPen(QPen(kInk, 1.1));
+  p.setBrush(kPaper);
+  p.drawRect(QRectF(2.5, 3.5, 14, 17));
+  p.setPen(QPen(kGreen.darker(120), 1));
+  for (double y = 7.5; y < 20; y += 4) p.drawLine(QPointF(2.5, y), QPointF(16.5, y));
+  p.drawLine(QPointF(8, 3.5), QPointF(8, 20.5));
+  QPainterPath arrow;
+  arrow.moveTo(12, 11);
+  arrow.lineTo(17, 11);
+  arrow.lineTo(17, 8);
+  arrow.lineTo(22.5, 13.5);
+  arrow.lineTo(17, 19);
+  arrow.lineTo(17, 16);
+  arrow.lineTo(12, 16);
+  arrow.closeSubpath();
+  p.setPen(QPen(kGreen.darker(140), 0.8));
+  p.setBrush(kGreen);
+  p.drawPath(arrow);
+}
+
+void Exit(QPainter& p) {
+  p.setPen(QPen(kInk, 1.2));
+  p.setBrush(QColor(0xb8, 0x8a, 0x5a));
+  p.drawRect(QRectF(4.5, 3.5, 10, 17));
+  p.setPen(QPen(kRed, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawLine(QPointF(11, 12), QPointF(21, 12));
+  p.drawLine(QPointF(17.5, 8.5), QPointF(21, 12));
+  p.drawLine(QPointF(17.5, 15.5), QPointF(21, 12));
+}
+
+void Options(QPainter& p) {
+  p.setPen(QPen(kInk, 1.1));
+  p.setBrush(kPaper);
+  p.drawRoundedRect(QRectF(2.5, 4.5, 19, 15), 2, 2);
+  QFont font(QStringLiteral("Serif"));
+  font.setPixelSize(12);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(kBlue);
+  p.drawText(QRectF(2.5, 4.5, 19, 15), Qt::AlignCenter, QStringLiteral("Aa"));
+}
+
+void Badge(QPainter& p, const QColor& color, const QString& letter) {
+  p.setPen(QPen(color.darker(130), 1));
+  p.setBrush(color);
+  p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
+  QFont font;
+  font.setPixelSize(14);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(QRectF(2.5, 2.5, 19, 19), Qt::AlignCenter, letter);
+}
+
+void Document(QPainter& p) {
+  Sheet(p, QRectF(5.5, 2.5, 13, 19));
+  p.setPen(Qt::NoPen);
+  p.setBrush(kRed);
+  p.drawRect(QRectF(5.5, 2.5, 13, 3));
+}
+
+void Web(QPainter& p) {
+  p.setPen(QPen(kBlue, 1.3));
+  p.setBrush(QColor(0xe3, 0xee, 0xfb));
+  p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(8, 2.5, 8, 19));
+  p.drawLine(QPointF(2.5, 12), QPointF(21.5, 12));
+  p.drawLine(QPointF(4.5, 7.5), QPointF(19.5, 7.5));
+  p.drawLine(QPointF(4.5, 16.5), QPointF(19.5, 16.5));
+}
+
+void Licence(QPainter& p) {
+  Sheet(p, QRectF(4.5, 2.5, 15, 19));
+  p.setPen(QPen(kRed.darker(120), 0.8));
+  p.setBrush(kRed);
+  p.drawEllipse(QPointF(15, 17), 3, 3);
+}
+
+}  // namespace
+
+void PaintLogo(QPainter& p, const QRectF& bounds) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  const double side = qMin(bounds.width(), bounds.height());
+  p.translate(bounds.center());
+  p.scale(side / 100.0, side / 100.0);
+  // The ferrite ring, shaded.
+  QRadialGradient shade(QPointF(-12, -14), 60);
+  shade.setColorAt(0, QColor(0x8b, 0x91, 0x9c));
+  shade.setColorAt(1, QColor(0x3b, 0x3f, 0x48));
+  QPainterPath ring;
+  ring.addEllipse(QPointF(0, 0), 44, 44);
+  ring.addEllipse(QPointF(0, 0), 22, 22);
+  p.setPen(QPen(QColor(0x25, 0x28, 0x2e), 1.5));
+  p.setBrush(shade);
+  p.drawPath(ring);
+  // The winding: copper turns across the ring, all the way round.
+  QPen turn(kCopper, 3.6, Qt::SolidLine, Qt::RoundCap);
+  for (int i = 0; i < 20; ++i) {
+    const double a = qDegreesToRadians(i * 18.0);
+    const QPointF inner(19 * std::cos(a), 19 * std::sin(a));
+    const QPointF outer(47 * std::cos(a), 47 * std::sin(a));
+    p.setPen(QPen(kCopper.darker(150), 5.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(inner, outer);
+    p.setPen(turn);
+    p.drawLine(inner, outer);
+  }
+  p.restore();
+}
+
+QIcon MakeIcon(IconKind kind) {
+  switch (kind) {
+    case IconKind::Material:
+      return Painted(Material);
+    case IconKind::Core:
+      return Painted(Core);
+    case IconKind::Print:
+      return Painted(Print);
+    case IconKind::ClearChart:
+      return Painted(ClearChart);
+    case IconKind::CopyChart:
+      return Painted(CopyChart);
+    case IconKind::ChartSettings:
+      return Painted(ChartSettings);
+    case IconKind::Export:
+      return Painted(Export);
+    case IconKind::Exit:
+      return Painted(Exit);
+    case IconKind::Options:
+      return Painted(Options);
+    case IconKind::Help:
+      return Painted([](QPainter& p) { Badge(p, kBlue, QStringLiteral("?")); });
+    case IconKind::Document:
+      return Painted(Document);
+    case IconKind::Web:
+      return Painted(Web);
+    case IconKind::Licence:
+      return Painted(Licence);
+    case IconKind::About:
+      return Painted([](QPainter& p) { Badge(p, kGreen, QStringLiteral("i")); });
+    case IconKind::Program:
+      return Painted([](QPainter& p) { PaintLogo(p, QRectF(0, 0, 24, 24)); });
+  }
+  return {};
+}
+
+}  // namespace gb::app

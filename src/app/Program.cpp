@@ -1,0 +1,32 @@
+#include "Program.h"
+
+#include <QApplication>
+
+#include "Reporter.h"
+#include "TMainForm.h"
+#include "data/DataErrors.h"
+#include "data/TDm.h"
+
+namespace gb::app {
+
+int RunProgram(QApplication& app, const QString& folder, const std::function<void(TMainForm&)>& shown) {
+  app.setApplicationName(QStringLiteral("Gaussbench"));
+
+  gb::data::TDm dm;
+  try {
+    dm.Open(folder);
+  } catch (const gb::data::CatalogueOpenError& e) {
+    ShowError(e.message());
+    return 1;
+  } catch (const gb::data::DataError& e) {
+    ShowError(e.message());
+  }
+  if (!dm.Connected()) return 1;
+
+  TMainForm form(dm, folder);
+  form.show();
+  if (shown) shown(form);
+  return app.exec();
+}
+
+}  // namespace gb::app

@@ -1,0 +1,461 @@
+#include "TMainForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <optional>
+
+#include "BusyCursor.h"
+#include "Icons.h"
+#include "IniFile.h"
+#include "Reporter.h"
+#include "TAboutBox.h"
+#include "TChildWindow.h"
+#include "TGaussbenchApplication.h"
+#include "TLicenceForm.h"
+#include "TMyFontClass.h"
+#include "VersionInfo.h"
+#include "corewin/TCoreForm.h"
+
+namespace gb::app {
+
+namespace {
+
+const QString kMainFormSection = QStringLiteral("MainForm");
+const QString kLinksSection = QStringLiteral("Links");
+
+struct CommandDef {
+  const char* name;
+  const char* caption;  // UTF-8
+  const char* category;
+  QKeySequence shortcut;
+  const char* hint;  // status bar text, or nullptr
+  std::optional<IconKind> icon;
+};
+
+// Core window pages of the core commands, in menu order.
+struct PageCommand {
+  const char* name;
+  int page;
+};
+const PageCommand kCoreCommands[] = {
+    {"acDataOverview", 0}, {"acAlValue", 1}, {"acuevsT", 2},           {"acPTrans", 3}, {"acDCBias", 4},
+    {"acHarmDist", 5},     {"acWireCalc", 6}, {"acCoreLossDensity", 7}, {"acZ", 8},
+};
+const PageCommand kMaterialCommands[] = {
+    {"acMatSpec", 0}, {"acMatProp", 1}, {"acUivsT", 2}, {"avPvversus", 3}, {"acUavsB", 4}, {"acUiUiF", 5},
+};
+const char* const kExportCommands[] = {"acExportToTxt", "acExportToHTML", "acExportToXML", "acExportToXlsx",
+                                       "acExportToOds"};
+
+QString WithSlash(QString folder) {
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+bool OpenWithSystem(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+}  // namespace
+
+TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, QWidget* parent)
+    : QMainWindow(parent), TTamiqForm(this), dm_(dm), urlOpener_(OpenWithSystem), fontChooser_(ChooseFontWithDialog) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(MainCaption(TVerInfo::ForProgram()));
+  setWindowIcon(MakeIcon(IconKind::Program));
+  setMinimumSize(732, 600);
+
+  mdiArea_ = new QMdiArea(this);
+  mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+  mdiArea_->setBackground(palette().color(QPalette::Dark));
+  setCentralWidget(mdiArea_);
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    if (window && window->widget() && activationHandlerOn_ && AppFont_) AppFont_->SetActualFont(window->widget());
+  });
+
+  CreateActions();
+  CreateMenus();
+  CreateToolBar();
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+
+  // The creation handler proper.
+  FDestinationFolderStr = WithSlash(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
+  const QString help = FDestinationFolderStr + HelpFileName();
+  if (QFileInfo(help).isFile()) {
+    helpFile_ = help;
+  } else {
+    Action("acContent")->setEnabled(false);
+    Action("acSearchHelp")->setEnabled(false);
+  }
+  FPathToIniFile = FDestinationFolderStr + IniFileName();
+  resize(kDesignWidth, kDesignHeight);
+  ReadWindowSize();
+  AppFont_ = std::make_unique<TMyFontClass>(FPathToIniFile);
+  CentreOnScreen();
+  FinishCreate();
+
+  activationHandlerOn_ = true;
+  AppFont_->SetActualFont(this);
+}
+
+TMainForm::~TMainForm() = default;
+
+QAction* TMainForm::Action(const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
+
+void TMainForm::CreateActions() {
+  const QKeySequence none;
+  const CommandDef commands[] = {
+      {"acExit", "Exit", "File", QKeySequence(Qt::ALT | Qt::Key_F4), nullptr, IconKind::Exit},
+      {"About", "About", "Help", none, nullptr, IconKind::About},
+      {"acMatSpec", "Material specifications", "Material properties", none, nullptr, std::nullopt},
+      {"acMatProp", "Hysteresis", "Material properties", QKeySequence(Qt::CTRL | Qt::Key_H), nullptr, std::nullopt},
+      {"acUivsT", "µi vs. T", "Material properties", QKeySequence(Qt::CTRL | Qt::Key_T), "µi vs. T", std::nullopt},
+      {"avPvversus", "Pv vs. f,B,T", "Material properties", QKeySequence(Qt::CTRL | Qt::Key_W), "Pv vs. f,B,T",
+       std::nullopt},
+      {"acUavsB", "µa vs. B", "Material properties", QKeySequence(Qt::CTRL | Qt::Key_B), "µa vs. B", std::nullopt},
+      {"acUiUiF", "µ' - µ'' vs. f", "Material properties", QKeySequence(Qt::CTRL | Qt::Key_F), "µ' - µ'' vs. f",
+       std::nullopt},
+      {"acMaterial", "Material properties", "", none, nullptr, IconKind::Material},
+      {"acDataOverview", "Data overview", "Core calculation", none, nullptr, std::nullopt},
+      {"acAlValue", "Al value", "Core calculation", none, nullptr, std::nullopt},
+      {"acuevsT", "µe vs. T", "Core calculation", QKeySequence(Qt::CTRL | Qt::Key_M), nullptr, std::nullopt},
+      {"acPTrans", "P Trans.", "Core calculation", QKeySequence(Qt::CTRL | Qt::Key_L), nullptr, std::nullopt},
+      {"acDCBias", "DC-bias", "Core calculation", none, nullptr, std::nullopt},
+      {"acHarmDist", "Harmonic distortion", "Core calculation", none, nullptr, std::nullopt},
+      {"acWireCalc", "Wire calculation", "Core calculation", none, nullptr, std::nullopt},
+      {"acCoreLossDensity", "Non-sinusoidal core loss density", "Core calculation", none, nullptr, std::nullopt},
+      {"acZ", "Impedance Z", "Core calculation", none, nullptr, std::nullopt},
+      {"acCoreCalculation", "Core calculations", "", none, nullptr, IconKind::Core},
+      {"acPrintChart", "Print chart", "Chart", QKeySequence(Qt::CTRL | Qt::Key_P), nullptr, IconKind::Print},
+      {"acClearChart", "Clear chart", "Chart", none, nullptr, IconKind::ClearChart},
+      {"acCopyChart", "Copy chart into clipboard", "Chart", none, nullptr, IconKind::CopyChart},
+      {"acChartProperties", "Chart settings", "Chart", none, nullptr, IconKind::ChartSettings},
+      {"acChartExport", "Export chart's data to Excel", "Chart", none, "Export chart's data to Excel (*.xls)",
+       IconKind::Export},
+      {"acExportToTxt", "Export to text file", "Chart", none, nullptr, std::nullopt},
+      {"acExportToHTML", "Export to HTML file", "Chart", none, nullptr, std::nullopt},
+      {"acExportToXML", "Export to XML file", "Chart", none, nullptr, std::nullopt},
+      {"acExportToXlsx", "Export to xlsx file", "Chart", none, nullptr, std::nullopt},
+      {"acExportToOds", "Export to ods file", "Chart", none, nullptr, std::nullopt},
+      {"acSettings", "Options", "Settings", none, "Options", IconKind::Options},
+      {"acCheckForUpdates", "Check for updates", "Settings", none, nullptr, IconKind::Web},
+      {"acOnlineVersion", "Launch the online version", "Settings", none, nullptr, IconKind::Web},
+      {"acContent", "Contents", "Help", none, nullptr, IconKind::Help},
+      {"acSearchHelp", "Search for help on ...", "Help", none, nullptr, IconKind::Help},
+      {"acDocumentation", "Documentation", "Help", none, nullptr, IconKind::Document},
+      {"acLicence", "Licence", "Help", none, nullptr, IconKind::Licence},
+  };
+  for (const CommandDef& def : commands) {
+    auto* action = new QAction(QString::fromUtf8(def.caption), this);
+    action->setObjectName(QLatin1String(def.name));
+    action->setProperty("category", QString::fromUtf8(def.category));
+    if (!def.shortcut.isEmpty()) action->setShortcut(def.shortcut);
+    if (def.hint) action->setStatusTip(QString::fromUtf8(def.hint));
+    if (def.icon) action->setIcon(MakeIcon(*def.icon));
+    addAction(action);  // shortcuts work wherever the action is shown
+  }
+
+  // Every command reports its own failures (see Guarded).
+  const auto on = [this](const char* name, auto body) {
+    connect(Action(name), &QAction::triggered, this, Guarded(std::move(body)));
+  };
+  for (const PageCommand& command : kCoreCommands)
+    on(command.name, [this, page = command.page] { OpenCoreWindow(page); });
+  on("acCoreCalculation", [this] { OpenCoreWindow(0); });
+
+  // The material properties window does not exist yet: its commands wait, disabled.
+  for (const PageCommand& command : kMaterialCommands) {
+    Action(command.name)->setEnabled(false);
+    on(command.name, [this, page = command.page] { OpenMaterialWindow(page); });
+  }
+  Action("acMaterial")->setEnabled(false);
+  on("acMaterial", [this] { OpenMaterialWindow(0); });
+
+  on("acExit", [this] { acExitExecute(); });
+  on("About", [this] { AboutExecute(); });
+  on("acSettings", [this] { acSettingsExecute(); });
+  on("acContent", [this] { acContentExecute(); });
+  on("acSearchHelp", [this] { acSearchHelpExecute(); });
+  on("acDocumentation", [this] { acDocumentationExecute(); });
+  on("acCheckForUpdates", [this] { acCheckForUpdatesExecute(); });
+  on("acOnlineVersion", [this] { acOnlineVersionExecute(); });
+  on("acLicence", [this] { acLicenceExecute(); });
+
+  on("acPrintChart", [this] { acPrintChartExecute(); });
+  on("acClearChart", [this] { acClearChartExecute(); });
+  on("acCopyChart", [this] { acCopyChartExecute(); });
+  on("acChartProperties", [this] { acChartPropertiesExecute(); });
+  on("acChartExport", [this] { acChartExportExecute(); });
+  on("acExportToTxt", [this] { acExportToTxtExecute(); });
+  on("acExportToHTML", [this] { acExportToHTMLExecute(); });
+  on("acExportToXML", [this] { acExportToXMLExecute(); });
+  on("acExportToXlsx", [this] { acExportToXlsxExecute(); });
+  on("acExportToOds", [this] { acExportToOdsExecute(); });
+}
+
+void TMainForm::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu"));
+
+  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  file->addAction(Action("acExit"));
+
+  mnuMaterial_ = bar->addMenu(QStringLiteral("Material properties"));
+  mnuMaterial_->setObjectName(QStringLiteral("mnuMaterial"));
+  for (const PageCommand& command : kMaterialCommands) mnuMaterial_->addAction(Action(command.name));
+
+  mnuCore_ = bar->addMenu(QStringLiteral("Core calculation"));
+  mnuCore_->setObjectName(QStringLiteral("mnuCore"));
+  for (const PageCommand& command : kCoreCommands) mnuCore_->addAction(Action(command.name));
+
+  QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
+  settings->setObjectName(QStringLiteral("mnuSettings"));
+  settings->addAction(Action("acSettings"));
+
+  mnuWindow_ = bar->addMenu(QStringLiteral("Window"));
+  mnuWindow_->setObjectName(QStringLiteral("mnuWindow"));
+  connect(mnuWindow_, &QMenu::aboutToShow, this, &TMainForm::RebuildWindowMenu);
+
+  QMenu* help = bar->addMenu(QStringLiteral("Help"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  help->addAction(Action("acSearchHelp"));
+  help->addAction(Action("acDocumentation"));
+  help->addAction(Action("acLicence"));
+  help->addAction(Action("acCheckForUpdates"));
+  help->addSeparator();
+  help->addAction(Action("acOnlineVersion"));
+  help->addSeparator();
+  help->addAction(Action("About"));
+
+  mnuExport_ = new QMenu(this);
+  mnuExport_->setObjectName(QStringLiteral("mnuExport"));
+  for (const char* name : kExportCommands) mnuExport_->addAction(Action(name));
+}
+
+void TMainForm::CreateToolBar() {
+  QToolBar* bar = addToolBar(QStringLiteral("Commands"));
+  bar->setObjectName(QStringLiteral("ToolBar"));
+  bar->setIconSize(QSize(24, 24));
+  bar->setMovable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+  const auto dropDown = [this, bar](const char* objectName, const char* defaultAction, QMenu* menu) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(objectName));
+    button->setDefaultAction(Action(defaultAction));
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    bar->addWidget(button);
+  };
+  dropDown("tbMaterial", "acMaterial", mnuMaterial_);
+  dropDown("tbCore", "acCoreCalculation", mnuCore_);
+  bar->addSeparator();
+  bar->addAction(Action("acPrintChart"));
+  bar->addSeparator();
+  bar->addAction(Action("acClearChart"));
+  bar->addSeparator();
+  bar->addSeparator();
+  bar->addAction(Action("acCopyChart"));
+  bar->addSeparator();
+  bar->addAction(Action("acChartProperties"));
+  bar->addSeparator();
+  dropDown("tbExport", "acChartExport", mnuExport_);
+  bar->addSeparator();
+}
+
+void TMainForm::ReadWindowSize() {
+  const IniFile ini(FPathToIniFile);
+  const int h = ini.ReadInteger(kMainFormSection, QStringLiteral("Height"), height());
+  const int w = ini.ReadInteger(kMainFormSection, QStringLiteral("Width"), width());
+  resize(w, h);
+}
+
+void TMainForm::CentreOnScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  QRect frame(QPoint(0, 0), size());
+  frame.moveCenter(available.center());
+  move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
+}
+
+gb::corewin::TCoreForm* TMainForm::CoreForm() const {
+  return coreWindow_ ? qobject_cast<gb::corewin::TCoreForm*>(coreWindow_->widget()) : nullptr;
+}
+
+void TMainForm::OpenCoreWindow(int page) {
+  const BusyCursor busy;
+  if (auto* form = CoreForm()) {
+    {
+      // As a page chosen by program: the page-change handler runs once, below.
+      const QSignalBlocker blocker(form->pgMain());
+      form->pgMain()->setCurrentIndex(page);
+    }
+    coreWindow_->show();
+    coreWindow_->showMaximized();
+    mdiArea_->setActiveSubWindow(coreWindow_);
+    form->pgMainChange();
+    return;
+  }
+  auto* form = new gb::corewin::TCoreForm(dm_);
+  auto* window = new TChildWindow(form);
+  window->setWindowIcon(MakeIcon(IconKind::Core));
+  mdiArea_->addSubWindow(window);
+  coreWindow_ = window;
+  connect(window, &TChildWindow::Closed, this, [this, window] {
+    if (coreWindow_ == window) coreWindow_ = nullptr;
+  });
+  {
+    const QSignalBlocker blocker(form->pgMain());
+    form->pgMain()->setCurrentIndex(page);
+  }
+  form->pgMainChange();
+  window->showMaximized();
+}
+
+void TMainForm::OpenMaterialWindow(int /*page*/) {
+  const BusyCursor busy;
+  // The material properties window is not built yet.
+}
+
+gb::charts::TChartView* TMainForm::ActiveChart() const {
+  const QMdiSubWindow* window = mdiArea_->currentSubWindow();
+  if (!window) return nullptr;
+  if (const auto* core = qobject_cast<const gb::corewin::TCoreForm*>(window->widget())) return core->ActiveChart();
+  return nullptr;
+}
+
+void TMainForm::ReapplyFontToChildren() {
+  if (!AppFont_) return;
+  // The material properties window first, then the core window.
+  if (auto* form = CoreForm()) AppFont_->SetActualFont(form);
+}
+
+void TMainForm::RebuildWindowMenu() {
+  mnuWindow_->clear();
+  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+  for (int i = 0; i < windows.size(); ++i) {
+    QMdiSubWindow* window = windows[i];
+    QString title = window->windowTitle();
+    title.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction* item = mnuWindow_->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : title);
+    item->setCheckable(true);
+    item->setChecked(window == mdiArea_->currentSubWindow());
+    connect(item, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {
+      if (target) mdiArea_->setActiveSubWindow(target);
+    });
+  }
+}
+
+QUrl TMainForm::LinkSetting(const QString& key, const QString& fallback) const {
+  const QUrl url(IniFile(FPathToIniFile).ReadString(kLinksSection, key, fallback).trimmed(), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !url.host().isEmpty())
+    return url;
+  return QUrl(fallback);
+}
+
+QUrl TMainForm::UpdatesLink() const { return LinkSetting(QStringLiteral("Updates"), DefaultUpdatesLink()); }
+
+QUrl TMainForm::OnlineLink() const { return LinkSetting(QStringLiteral("Online"), DefaultOnlineLink()); }
+
+void TMainForm::acExitExecute() { close(); }
+
+void TMainForm::RunExitSequence() {
+  if (exitSequenceDone_) return;
+  exitSequenceDone_ = true;
+  activationHandlerOn_ = false;
+  AppFont_.reset();
+  const QSize size = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry().size() : this->size();
+  IniFile ini(FPathToIniFile);
+  ini.WriteInteger(kMainFormSection, QStringLiteral("Height"), size.height());
+  ini.WriteInteger(kMainFormSection, QStringLiteral("Width"), size.width());
+  ini.UpdateFile();  // a read-only folder only means the size is not kept
+  QCoreApplication::quit();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  RunExitSequence();
+  event->accept();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && activationHandlerOn_ && AppFont_)
+    AppFont_->SetActualFont(this);
+}
+
+void TMainForm::AboutExecute() {
+  TAboutBox box(this);
+  box.exec();
+}
+
+void TMainForm::acSettingsExecute() {
+  if (!AppFont_) return;
+  TSettingsForm dialog(*AppFont_, this);
+  dialog.SetFontChooser(fontChooser_);
+  connect(&dialog, &TSettingsForm::FontChanged, this, &TMainForm::ReapplyFontToChildren);
+  dialog.exec();
+}
+
+void TMainForm::OpenHelpFile() {
+  if (helpFile_.isEmpty()) return;
+  const BusyCursor busy;
+  urlOpener_(QUrl::fromLocalFile(helpFile_));
+}
+
+void TMainForm::acContentExecute() { OpenHelpFile(); }
+
+void TMainForm::acSearchHelpExecute() { OpenHelpFile(); }
+
+void TMainForm::acDocumentationExecute() {
+  const QString manual = FDestinationFolderStr + ManualFileName();
+  if (!QFileInfo(manual).isFile()) {
+    ShowWarning(QStringLiteral("I can not find file ") + manual + QLatin1Char('!'), this);
+    return;
+  }
+  const BusyCursor busy;
+  urlOpener_(QUrl::fromLocalFile(manual));
+}
+
+void TMainForm::acCheckForUpdatesExecute() {
+  const BusyCursor busy;
+  urlOpener_(UpdatesLink());
+}
+
+void TMainForm::acOnlineVersionExecute() {
+  const BusyCursor busy;
+  urlOpener_(OnlineLink());
+}
+
+void TMainForm::acLicenceExecute() {
+  TLicenceForm form(this);
+  form.exec();
+}
+
+// The chart commands: enabled and connected, but they do nothing until the
+// chart layer fills them in.
+void TMainForm::acPrintChartExecute() {}
+void TMainForm::acClearChartExecute() {}
+void TMainForm::acCopyChartExecute() {}
+void TMainForm::acChartPropertiesExecute() {}
+void TMainForm::acChartExportExecute() {}
+void TMainForm::acExportToTxtExecute() {}
+void TMainForm::acExportToHTMLExecute() {}
+void TMainForm::acExportToXMLExecute() {}
+void TMainForm::acExportToXlsxExecute() {}
+void TMainForm::acExportToOdsExecute() {}
+
+}  // namespace gb::app

@@ -1,0 +1,156 @@
+// The main window: a multiple-document frame holding the menus, the tool
+// bar, the status bar and every command of the program.  It computes
+// nothing itself: its commands open the child windows at a page, act on the
+// active child window's chart, or open dialogs and documents.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "TSettingsForm.h"
+#include "TTamiqForm.h"
+
+class QMdiArea;
+class QMenu;
+class QToolButton;
+
+namespace gb::data {
+class TDm;
+}
+namespace gb::corewin {
+class TCoreForm;
+}
+namespace gb::charts {
+class TChartView;
+}
+
+namespace gb::app {
+
+class TChildWindow;
+class TMyFontClass;
+
+class TMainForm : public QMainWindow, public TTamiqForm {
+  Q_OBJECT
+
+ public:
+  // Opens a file or web address with the program the system associates.
+  using UrlOpener = std::function<bool(const QUrl&)>;
+
+  static constexpr int kDesignWidth = 849;
+  static constexpr int kDesignHeight = 636;
+  static QString HelpFileName() { return QStringLiteral("GBX_EN.chm"); }
+  static QString ManualFileName() { return QStringLiteral("Manual.pdf"); }
+  static QString DefaultUpdatesLink() { return QStringLiteral("https://gaussbench.example.org/"); }
+  static QString DefaultOnlineLink() { return QStringLiteral("https://gaussbench.example.org/online"); }
+
+  // `folder` is the program folder, where application.ini, the help file
+  // and the manual are looked for; empty means the folder of the program file.
+  explicit TMainForm(gb::data::TDm& dm, const QString& folder = QString(), QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The program folder, with a trailing "/".
+  const QString& DestinationFolderStr() const { return FDestinationFolderStr; }
+  const QString& PathToIniFile() const { return FPathToIniFile; }
+  // The application font; gone once the exit sequence has run.
+  TMyFontClass* AppFont() const { return AppFont_.get(); }
+  // The help file, or empty when the program folder has none.
+  const QString& HelpFile() const { return helpFile_; }
+
+  bool CoreFormExist() const { return !coreWindow_.isNull(); }
+  bool MaterialPropertiesFormExist() const { return false; }
+  gb::corewin::TCoreForm* CoreForm() const;
+  QMdiArea* MdiArea() const { return mdiArea_; }
+  QMenu* WindowMenu() const { return mnuWindow_; }
+
+  // Opens the core calculations window at `page`, or brings the one that
+  // exists forward at that page; then runs its page-change handler.
+  void OpenCoreWindow(int page);
+  // The same for the material properties window (not built yet: nothing
+  // happens, and its commands stay disabled).
+  void OpenMaterialWindow(int page);
+
+  // The chart of the active child window's page, or nullptr.
+  gb::charts::TChartView* ActiveChart() const;
+
+  // Applies the application font again to the open child windows (the
+  // options dialog asks for this after a font change).
+  void ReapplyFontToChildren();
+
+  // Fills the Window menu with the open child windows (done each time the
+  // menu opens).
+  void RebuildWindowMenu();
+
+  // The web pages of the Settings menu: keys "Updates" and "Online" of
+  // section [Links] in application.ini, the defaults otherwise.  Only http
+  // and https addresses are taken from the file.
+  QUrl UpdatesLink() const;
+  QUrl OnlineLink() const;
+
+  // For tests: how files and web pages are opened, and which font dialog
+  // the options dialog shows.
+  void SetUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+  void SetFontChooser(TSettingsForm::FontChooser chooser) { fontChooser_ = std::move(chooser); }
+
+ public slots:
+  void acExitExecute();
+  void AboutExecute();
+  void acSettingsExecute();
+  void acContentExecute();
+  void acSearchHelpExecute();
+  void acDocumentationExecute();
+  void acCheckForUpdatesExecute();
+  void acOnlineVersionExecute();
+  void acLicenceExecute();
+
+ protected slots:
+  // The chart commands; they act on ActiveChart().
+  virtual void acPrintChartExecute();
+  virtual void acClearChartExecute();
+  virtual void acCopyChartExecute();
+  virtual void acChartPropertiesExecute();
+  virtual void acChartExportExecute();
+  virtual void acExportToTxtExecute();
+  virtual void acExportToHTMLExecute();
+  virtual void acExportToXMLExecute();
+  virtual void acExportToXlsxExecute();
+  virtual void acExportToOdsExecute();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void ReadWindowSize();
+  void CentreOnScreen();
+  void RunExitSequence();
+  void OpenHelpFile();
+  QUrl LinkSetting(const QString& key, const QString& fallback) const;
+  QAction* Action(const char* name) const;
+
+  gb::data::TDm& dm_;
+  QString FDestinationFolderStr;
+  QString FPathToIniFile;
+  QString helpFile_;
+  std::unique_ptr<TMyFontClass> AppFont_;
+  bool activationHandlerOn_ = false;
+  bool exitSequenceDone_ = false;
+
+  QMdiArea* mdiArea_ = nullptr;
+  QMenu* mnuMaterial_ = nullptr;
+  QMenu* mnuCore_ = nullptr;
+  QMenu* mnuExport_ = nullptr;
+  QMenu* mnuWindow_ = nullptr;
+  QPointer<TChildWindow> coreWindow_;
+
+  UrlOpener urlOpener_;
+  TSettingsForm::FontChooser fontChooser_;
+};
+
+}  // namespace gb::app

@@ -1,0 +1,51 @@
+#include "AppTestSupport.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <stdexcept>
+
+#include "data/CatalogueFile.h"
+
+namespace gb::test {
+
+TempFolder::TempFolder() {
+  if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+}
+
+QString TempFolder::WriteFile(const QString& name, const QByteArray& content) const {
+  const QString path = Path() + name;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+    throw std::runtime_error("cannot write a test file");
+  return path;
+}
+
+QByteArray TempFolder::ReadFile(const QString& name) const {
+  QFile file(Path() + name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString TempFolder::UnwritableFolder() const {
+  WriteFile(QStringLiteral("not-a-folder"), "x");
+  return Path() + QStringLiteral("not-a-folder/");
+}
+
+void WriteTestCatalogue(const QString& folder) {
+  QFile sql(QStringLiteral(GB_TEST_CATALOGUE_SQL));
+  if (!sql.open(QIODevice::ReadOnly)) throw std::runtime_error("test_catalogue.sql is missing");
+  gb::data::WriteCatalogue(folder + QStringLiteral("gbx.db"), {QString::fromUtf8(sql.readAll())});
+}
+
+ProgramFolder::ProgramFolder() {
+  WriteTestCatalogue(Path());
+  dm_ = std::make_unique<gb::data::TDm>();
+  dm_->Open(Path());
+}
+
+void ProcessEvents() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace gb::test

@@ -1,0 +1,45 @@
+// Throw-away program folders for the frame's tests.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "data/TDm.h"
+
+namespace gb::test {
+
+// An empty folder; Path() ends with "/".
+class TempFolder {
+ public:
+  TempFolder();
+  QString Path() const { return dir_.path() + QLatin1Char('/'); }
+  // Writes `content` to a file of the folder and returns its full path.
+  QString WriteFile(const QString& name, const QByteArray& content) const;
+  QByteArray ReadFile(const QString& name) const;
+  // A folder path below a plain file: nothing can ever be written there,
+  // not even by root.
+  QString UnwritableFolder() const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// A program folder holding the small test catalogue, and the data module
+// opened on it.
+class ProgramFolder : public TempFolder {
+ public:
+  ProgramFolder();
+  gb::data::TDm& Dm() { return *dm_; }
+
+ private:
+  std::unique_ptr<gb::data::TDm> dm_;
+};
+
+// Writes the test catalogue into `folder`.
+void WriteTestCatalogue(const QString& folder);
+
+// Runs deferred deletions and other pending events.
+void ProcessEvents();
+
+}  // namespace gb::test

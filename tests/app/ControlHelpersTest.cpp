@@ -1,0 +1,166 @@
+// Filling drop-downs from catalogue rows, and enabling, disabling and
+// checking inputs.
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "app/ControlHelpers.h"
+#include "app/Reporter.h"
+#include "data/DataErrors.h"
+#include "data/TDataSet.h"
+
+namespace {
+
+using namespace gb::app;
+using gb::data::TDataSet;
+
+// Rows as a catalogue query returns them, from an in-memory database.
+TDataSet Rows(const QString& select) {
+  TDataSet set;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("helpers"));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    EXPECT_TRUE(db.open());
+    QSqlQuery query(db);
+    EXPECT_TRUE(query.exec(QStringLiteral("create table Kernform (N float, Kerntyp text, Ae float)")));
+    EXPECT_TRUE(query.exec(QStringLiteral(
+        "insert into Kernform values (5, 'E 20', 31.5), (-1, 'Hidden', 10), (7, 'RM 8', 52), (null, 'Unkeyed', 1)")));
+    EXPECT_TRUE(query.exec(select)) << select.toStdString();
+    set = TDataSet::FromQuery(query);
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("helpers"));
+  return set;
+}
+
+const QString kAll = QStringLiteral("select N, Kerntyp, Ae from Kernform");
+
+TEST(PopulateStrings, TwoFieldTextWithKeysDropsMinusOne) {
+  TStringItems items{{QStringLiteral("old"), 1}};
+  PopulateStrings(items, Rows(kAll), QStringLiteral("Kerntyp;Ae"), QStringLiteral("N"));
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0].Text, QStringLiteral("E 20 - 31.5"));
+  EXPECT_EQ(items[0].Id, QVariant(5));
+  EXPECT_EQ(items[1].Text, QStringLiteral("RM 8 - 52"));
+  EXPECT_EQ(items[2].Id, QVariant(0)) << "a missing key reads as 0";
+}
+
+TEST(PopulateStrings, NoIdAttachesNothing) {
+  for (const QString& idField : {QStringLiteral("{No ID}"), QString()}) {
+    TStringItems items;
+    PopulateStrings(items, Rows(kAll), QStringLiteral("Kerntyp"), idField);
+    ASSERT_EQ(items.size(), 4) << "no row is dropped";
+    EXPECT_EQ(items[1].Text, QStringLiteral("Hidden"));
+    for (const TStringItem& item : items) EXPECT_FALSE(item.Id.isValid());
+  }
+}
+
+TEST(PopulateStrings, FailsOnMissingFieldOrNonIntegerKey) {
+  TStringItems items;
+  EXPECT_THROW(PopulateStrings(items, Rows(kAll), QStringLiteral("Kerntyp;Nope"), QStringLiteral("N")),
+               gb::data::DataError);
+  EXPECT_THROW(PopulateStrings(items, Rows(kAll), QStringLiteral("Kerntyp"), QStringLiteral("Ae * 1.5 as K")),
+               gb::data::DataError);
+  EXPECT_THROW(PopulateStrings(items, Rows(QStringLiteral("select Kerntyp, Ae * 1.01 as K from Kernform")),
+                               QStringLiteral("Kerntyp"), QStringLiteral("K")),
+               gb::data::DataError);
+}
+
+TEST(PopulateCombo, LeavesNothingSelectedAndEmitsNothing) {
+  QComboBox combo;
+  combo.addItem(QStringLiteral("previous"), 99);
+  combo.setCurrentIndex(0);
+  QSignalSpy changed(&combo, &QComboBox::currentIndexChanged);
+  PopulateCombo(&combo, Rows(kAll), QStringLiteral("Kerntyp;Ae"), QStringLiteral("N"));
+  EXPECT_EQ(combo.count(), 3);
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(IDFromCombo(&combo), -1);
+
+  EXPECT_TRUE(PositionComboToStr(&combo, QStringLiteral("rm 8 - 52")));
+  EXPECT_EQ(IDFromCombo(&combo), 7);
+  EXPECT_FALSE(PositionComboToStr(&combo, QStringLiteral("RM 8")));
+  EXPECT_EQ(combo.currentText(), QStringLiteral("RM 8 - 52")) << "unchanged";
+
+  PopulateCombo(&combo, Rows(kAll), QStringLiteral("Kerntyp"), QStringLiteral("{No ID}"));
+  combo.setCurrentIndex(0);
+  EXPECT_EQ(IDFromCombo(&combo), 0) << "an item without key";
+}
+
+TEST(ControlColours, DisableEnableAndFailed) {
+  QLineEdit edit;
+  DisableControl(&edit);
+  EXPECT_FALSE(edit.isEnabled());
+  EXPECT_EQ(ControlColor(&edit), QApplication::palette().color(QPalette::ToolTipBase));
+  EnableControl(&edit);
+  EXPECT_TRUE(edit.isEnabled());
+  EXPECT_EQ(ControlColor(&edit), QApplication::palette().color(QPalette::Base));
+  EXPECT_EQ(FailedControlColor(), QColor(0xFF, 0x62, 0x62));
+}
+
+TEST(CheckDataInControl, EmptyEditWarnsOnceColoursAndFocuses) {
+  CapturingReporter reporter;
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* other = new QLineEdit(QStringLiteral("x"), &window);
+  auto* edit = new QLineEdit(&window);
+  layout->addWidget(other);
+  layout->addWidget(edit);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  other->setFocus();
+
+  EXPECT_FALSE(CheckDataInControl(edit));
+  ASSERT_EQ(reporter.Messages().size(), 1u);
+  EXPECT_EQ(reporter.Messages()[0].kind, MessageKind::Warning);
+  EXPECT_EQ(reporter.Messages()[0].text, QStringLiteral("This field must be filled!"));
+  EXPECT_EQ(ControlColor(edit), FailedControlColor());
+  EXPECT_TRUE(edit->hasFocus());
+
+  edit->setText(QStringLiteral("12"));
+  EXPECT_TRUE(CheckDataInControl(edit));
+  EXPECT_EQ(reporter.Messages().size(), 1u);
+  EXPECT_EQ(ControlColor(edit), EnabledControlColor());
+}
+
+TEST(CheckDataInControl, OnlyTextInputsAreChecked) {
+  CapturingReporter reporter;
+  QComboBox editable;
+  editable.setEditable(true);
+  EXPECT_FALSE(CheckDataInControl(&editable));
+  QComboBox list;
+  EXPECT_TRUE(CheckDataInControl(&list)) << "a plain drop-down has no text to fill";
+  QLabel label;
+  EXPECT_TRUE(CheckDataInControl(&label));
+  EXPECT_EQ(reporter.Messages().size(), 1u);
+}
+
+TEST(SetGroupBoxHeaderCaptions, HeadingStyleForTagZeroOnly) {
+  QWidget window;
+  window.setFont(QFont(QStringLiteral("Tahoma"), 8));
+  auto* heading = new QGroupBox(QStringLiteral("Core"), &window);
+  auto* inside = new QLabel(QStringLiteral("Ae"), heading);
+  auto* tagged = new QGroupBox(QStringLiteral("Other"), &window);
+  tagged->setProperty("tag", 1);
+  SetGroupBoxHeaderCaptions(&window);
+  EXPECT_EQ(heading->font().pointSize(), 10);
+  EXPECT_TRUE(heading->font().bold());
+  EXPECT_EQ(inside->font().pointSize(), 8) << "controls inside keep their own font";
+  EXPECT_FALSE(inside->font().bold());
+  EXPECT_EQ(tagged->font().pointSize(), 8);
+  EXPECT_FALSE(tagged->font().bold());
+
+  // The family still follows the window.
+  window.setFont(QFont(QStringLiteral("Arial"), 8));
+  EXPECT_EQ(inside->font().family(), QStringLiteral("Arial"));
+  EXPECT_EQ(heading->font().family(), QStringLiteral("Arial"));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Starts the program as usual, opens the core window on "µe vs. T", draws two
+// curves for an E 25/13/7 in KX3 with two air gaps, saves the main window as
+// a PNG and ends.  gaussbench-screenshot OUT.png [PAGE] shows another page.
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/Program.h"
+#include "app/TGaussbenchApplication.h"
+#include "app/TMainForm.h"
+#include "app/TNumEdit.h"
+#include "corewin/TCoreForm.h"
+#include "data/TDm.h"
+
+namespace {
+void Pick(gb::corewin::TCoreForm& form, const char* comboName, const QString& text, bool core) {
+  auto* combo = form.findChild<QComboBox*>(comboName);
+  const int index = combo->findText(text);
+  if (index < 0) return;
+  combo->setCurrentIndex(index);
+  if (core) form.dblkcbbCoreClick(index);
+  else form.dblkcbbMaterialClick(index);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  gb::app::TGaussbenchApplication app(argc, argv);
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshot.png");
+  // An optional second argument shows another page of the core window.
+  const int page = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : gb::corewin::TCoreForm::UeT;
+  return gb::app::RunProgram(app, QCoreApplication::applicationDirPath(), [&](gb::app::TMainForm& main) {
+    main.resize(1280, 820);
+    main.OpenCoreWindow(gb::corewin::TCoreForm::AlValue);
+    gb::corewin::TCoreForm& form = *main.CoreForm();
+    Pick(form, "dblkcbbCore", QStringLiteral("E 25/13/7"), true);
+    Pick(form, "dblkcbbMaterial", QStringLiteral("KX3"), false);
+    form.findChild<gb::app::TNumEdit*>("neUes")->SetValue(0.2);
+    main.OpenCoreWindow(gb::corewin::TCoreForm::UeT);  // entering the page draws the first curve
+    form.findChild<gb::app::TNumEdit*>("neUes")->SetValue(0.5);
+    form.Action(QStringLiteral("acUevsT"))->trigger();
+    if (page == gb::corewin::TCoreForm::AlValue) {
+      main.OpenCoreWindow(page);
+      form.findChild<gb::app::TNumEdit*>("neAl1")->SetValue(250);
+      form.findChild<gb::app::TNumEdit*>("neAlFringeFlux")->SetValue(250);
+      form.findChild<gb::app::TNumEdit*>("neAlL")->SetValue(250);
+      form.findChild<gb::app::TNumEdit*>("neLN")->SetValue(40);
+      form.Action(QStringLiteral("acCalculateAl"))->trigger();
+    } else if (page != gb::corewin::TCoreForm::UeT) {
+      main.OpenCoreWindow(page);
+    }
+    QTimer::singleShot(500, &app, [&] {
+      const bool saved = main.grab().save(out);
+      std::fprintf(stderr, saved ? "saved %s\n" : "could not save %s\n", out.toLocal8Bit().constData());
+      QCoreApplication::exit(saved ? 0 : 1);
+    });
+  });
+}
