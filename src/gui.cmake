@@ -19,6 +19,13 @@ target_compile_definitions(gb_gui PUBLIC
   GB_VERSION_PATCH=${PROJECT_VERSION_PATCH})
 gb_strict(gb_gui)
 
+# The spreadsheet writers of the chart and grid exports: libxlsxwriter for
+# .xlsx, libgsf for the containers of .xls (OLE2) and .ods (ZIP), FreeXL to
+# read an existing .xls workbook.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GB_SHEETLIBS REQUIRED IMPORTED_TARGET libgsf-1 freexl xlsxwriter)
+target_link_libraries(gb_gui PRIVATE PkgConfig::GB_SHEETLIBS)
+
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
   add_executable(gaussbench ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
   target_link_libraries(gaussbench PRIVATE gb_gui)

@@ -1,3 +1,6 @@
+#include "app/SaveDialog.h"
+#include "charts/ChartCommands.h"
+#include "charts/TChartView.h"
 #include "TMainForm.h"
 
 #include <QAction>
@@ -447,15 +450,34 @@ void TMainForm::acLicenceExecute() {
 
 // The chart commands: enabled and connected, but they do nothing until the
 // chart layer fills them in.
-void TMainForm::acPrintChartExecute() {}
-void TMainForm::acClearChartExecute() {}
-void TMainForm::acCopyChartExecute() {}
-void TMainForm::acChartPropertiesExecute() {}
-void TMainForm::acChartExportExecute() {}
-void TMainForm::acExportToTxtExecute() {}
-void TMainForm::acExportToHTMLExecute() {}
-void TMainForm::acExportToXMLExecute() {}
-void TMainForm::acExportToXlsxExecute() {}
-void TMainForm::acExportToOdsExecute() {}
+void TMainForm::acPrintChartExecute() { gb::charts::PrintChart(ActiveChart(), this); }
+
+void TMainForm::acClearChartExecute() {
+  BusyCursor busy;
+  if (gb::charts::TChartView* chart = ActiveChart()) gb::charts::DeleteSeriesFromChart(chart);
+}
+
+void TMainForm::acCopyChartExecute() {
+  BusyCursor busy;
+  gb::charts::CopyChartToClipboard(ActiveChart());
+}
+
+void TMainForm::acChartPropertiesExecute() { gb::charts::ShowChartSettings(ActiveChart(), this); }
+
+void TMainForm::ExportChart(int kind) {
+  gb::charts::TChartView* chart = ActiveChart();
+  if (!chart) return;
+  const QString chosen = AskSaveFileName(this, gb::charts::ExportFilter(kind));
+  if (chosen.isEmpty()) return;
+  BusyCursor busy;
+  gb::charts::ExportChartToFile(*chart, kind, gb::charts::WithExportExtension(chosen, kind));
+}
+
+void TMainForm::acChartExportExecute() { ExportChart(gb::charts::kExportXls); }
+void TMainForm::acExportToTxtExecute() { ExportChart(gb::charts::kExportTxt); }
+void TMainForm::acExportToHTMLExecute() { ExportChart(gb::charts::kExportHtml); }
+void TMainForm::acExportToXMLExecute() { ExportChart(gb::charts::kExportXml); }
+void TMainForm::acExportToXlsxExecute() { ExportChart(gb::charts::kExportXlsx); }
+void TMainForm::acExportToOdsExecute() { ExportChart(gb::charts::kExportOds); }
 
 }  // namespace gb::app

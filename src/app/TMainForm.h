@@ -75,6 +75,9 @@ class TMainForm : public QMainWindow, public TTamiqForm {
 
   // The chart of the active child window's page, or nullptr.
   gb::charts::TChartView* ActiveChart() const;
+  // Writes the active chart's data as `kind` (gb::charts::TExportKind) to a
+  // file the user chooses; nothing without a chart or when cancelled.
+  void ExportChart(int kind);
 
   // Applies the application font again to the open child windows (the
   // options dialog asks for this after a font change).

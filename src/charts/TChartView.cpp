@@ -140,6 +140,16 @@ void TChartView::SetLeftRange(double min, double max) {
   left_->setRange(min, max);
 }
 
+void TChartView::SetBottomAutomatic() {
+  bottomFixed_ = false;
+  Rescale();
+}
+
+void TChartView::SetLeftAutomatic() {
+  leftFixed_ = false;
+  Rescale();
+}
+
 void TChartView::ClearFixedRanges() {
   bottomFixed_ = leftFixed_ = false;
   Rescale();

@@ -36,6 +36,12 @@ class TChartView : public QChartView {
   void SetBottomRange(double min, double max);
   void SetLeftRange(double min, double max);
   void ClearFixedRanges();
+  // Whether an axis keeps a range set by SetBottomRange/SetLeftRange, and
+  // releasing one axis alone (it fits the curves again).
+  bool BottomFixed() const { return bottomFixed_; }
+  bool LeftFixed() const { return leftFixed_; }
+  void SetBottomAutomatic();
+  void SetLeftAutomatic();
 
   // The curves in the order they were added.
   std::vector<QXYSeries*> Curves() const;

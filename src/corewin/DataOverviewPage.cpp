@@ -25,6 +25,9 @@
 
 #include "TCoreForm.h"
 #include "app/BusyCursor.h"
+#include "app/SaveDialog.h"
+#include "charts/ChartCommands.h"
+#include "charts/WorkbookWriters.h"
 #include "app/Reporter.h"
 #include "app/TGaussbenchApplication.h"
 #include "calc/TRow.h"
@@ -112,7 +115,6 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
   refresh->setToolTip(QStringLiteral("Refresh data"));
   bar->addAction(refresh);
   QAction* exportAction = form_.Action(QStringLiteral("acExportUserCoreData"));
-  exportAction->setEnabled(false);  // the workbook writer comes with the export commands
   bar->addAction(exportAction);
   bar->addSeparator();
   const char* nav[][2] = {{"First", "first"}, {"Last", "last"}, {"Insert", "insert"},
@@ -237,6 +239,7 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
   using gb::app::Guarded;
   connect(copy, &QAction::triggered, this, Guarded([this] { CopyCoreData(); }));
   connect(refresh, &QAction::triggered, this, Guarded([this] { RefreshUserData(); }));
+  connect(exportAction, &QAction::triggered, this, Guarded([this] { ExportUserCoreData(); }));
   connect(navActions[0], &QAction::triggered, this, [this] { grid_->selectRow(0); });
   connect(navActions[1], &QAction::triggered, this, [this] { grid_->selectRow(adsUserData_->rowCount() - 1); });
   connect(navActions[2], &QAction::triggered, this, Guarded([this] { InsertUserCore(); }));
@@ -326,5 +329,41 @@ bool TDataOverviewPage::PostUserData() {
 }
 
 void TDataOverviewPage::CancelUserData() { adsUserData_->revertAll(); }
+
+void TDataOverviewPage::ExportUserCoreData() {
+  if (adsUserData_->rowCount() == 0) return;
+  // The sheet is added to an existing workbook, so an existing file is no reason to ask.
+  const QString chosen =
+      gb::app::AskSaveFileName(this, gb::charts::ExportFilter(gb::charts::kExportXls), /*confirmOverwrite=*/false);
+  if (chosen.isEmpty()) return;
+  gb::app::BusyCursor busy;
+  // The grid as it shows: its visible columns in their order, with their
+  // headers (a column without header text is named by its field).
+  QStringList headers;
+  std::vector<int> columns;
+  const QHeaderView* header = grid_->horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int c = header->logicalIndex(visual);
+    if (grid_->isColumnHidden(c)) continue;
+    QString text = adsUserData_->headerData(c, Qt::Horizontal).toString();
+    if (text.isEmpty()) text = adsUserData_->record().fieldName(c);
+    headers << text;
+    columns.push_back(c);
+  }
+  std::vector<std::vector<gb::charts::TCell>> rows;
+  for (int r = 0; r < adsUserData_->rowCount(); ++r) {
+    std::vector<gb::charts::TCell> row;
+    for (int c : columns) {
+      const QVariant value = adsUserData_->data(adsUserData_->index(r, c));
+      if (value.typeId() == QMetaType::Double)
+        row.push_back(gb::charts::NumberCell(value.toDouble(), gb::charts::TNumberFormat::Float));
+      else
+        row.push_back(gb::charts::CellFromVariant(value));
+    }
+    rows.push_back(std::move(row));
+  }
+  gb::charts::WriteTableToXlsSheet(gb::charts::WithExportExtension(chosen, gb::charts::kExportXls),
+                                   kUserCoreSheet, headers, rows);
+}
 
 }  // namespace gb::corewin

@@ -34,6 +34,11 @@ class TDataOverviewPage : public QWidget {
   void DeleteUserCore();
   bool PostUserData();
   void CancelUserData();
+  // Writes the user cores as shown in the grid into the sheet
+  // "GBX - User core data" of an .xls workbook the user chooses (other
+  // sheets of an existing workbook are kept).
+  void ExportUserCoreData();
+  inline static const QString kUserCoreSheet = QStringLiteral("GBX - User core data");
 
   void InvisibleMaterialControls(const gb::calc::TRow& material);
 

@@ -1,4 +1,9 @@
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QSqlRecord>
@@ -7,6 +12,7 @@
 #include <QTableView>
 
 #include "CoreWindowFixture.h"
+#include "app/SaveDialog.h"
 #include "corewin/DataOverviewPage.h"
 
 using gb::corewin::TCoreForm;
@@ -87,7 +93,7 @@ TEST_F(CoreWindow, CalculateCommandsNeedAeAndLe) {
       EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
       ++calculate;
     } else {
-      EXPECT_EQ(a->isEnabled(), a->objectName() != "acExportUserCoreData") << a->objectName().toStdString();
+      EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();  // the "Core's data" commands
     }
   }
   EXPECT_EQ(calculate, 9);
@@ -168,4 +174,38 @@ TEST_F(CoreWindow, FormatOfTheGridIsTwoDecimals) {
   const QModelIndex ae = view->model()->index(0, form_->DataOverviewPage()->UserData()->record().indexOf("Ae"));
   EXPECT_EQ(static_cast<QStyledItemDelegate*>(view->itemDelegate())->displayText(ae.data(), QLocale::c()),
             QStringLiteral("7.80"));
+}
+
+// The user-core grid goes into its own sheet of an .xls workbook, read back
+// with an independent reader; a second export replaces that sheet only.
+TEST_F(CoreWindow, UserCoreGridExportsToItsSheet) {
+  GoToPage(TCoreForm::DataOverview);
+  PickCore("X 40");
+  form_->DataOverviewPage()->CoreCount()->setValue(3);
+  form_->Action("acCopyCoreData")->trigger();
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/cores.xls";
+  {
+    gb::app::ScriptedSaveDialog dialog({dir.path() + "/cores", path});
+    form_->Action("acExportUserCoreData")->trigger();
+    EXPECT_EQ(dialog.Filters(), QStringList{"Microsoft Office Excel (*.xls)"});
+    form_->DataOverviewPage()->CoreCount()->setValue(1);
+    form_->Action("acCopyCoreData")->trigger();
+    form_->Action("acExportUserCoreData")->trigger();  // the same file again
+  }
+  ASSERT_TRUE(messages_.Messages().empty()) << messages_.Texts().join('|').toStdString();
+  QProcess reader;
+  reader.start("/usr/bin/python3", {GB_READ_WORKBOOK_PY, "xlrd", path});
+  ASSERT_TRUE(reader.waitForFinished(60000));
+  const QJsonArray sheets = QJsonDocument::fromJson(reader.readAllStandardOutput()).object()["sheets"].toArray();
+  ASSERT_EQ(sheets.size(), 1) << reader.readAllStandardError().toStdString();
+  const QJsonObject sheet = sheets[0].toObject();
+  EXPECT_EQ(sheet["name"].toString(), QStringLiteral("GBX - User core data"));
+  const QJsonArray rows = sheet["rows"].toArray();
+  ASSERT_EQ(rows.size(), 3);  // header + two cores
+  EXPECT_EQ(rows[0].toArray()[0].toString(), QStringLiteral("Core's name"));
+  EXPECT_EQ(rows[0].toArray()[6].toString(), QStringLiteral("K1"));  // no header text in the grid
+  EXPECT_EQ(rows[1].toArray()[0].toString(), QStringLiteral("Core 1"));
+  EXPECT_DOUBLE_EQ(rows[1].toArray()[1].toDouble(), 120);
+  EXPECT_EQ(rows[2].toArray()[0].toString(), QStringLiteral("Core 2"));
 }

@@ -1,0 +1,36 @@
+// The save dialog of the export commands.  Tests put the answer in advance
+// (ScriptedSaveDialog) instead of a modal dialog.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace gb::app {
+
+// Asks for a file name to save to; empty when the user cancelled.
+// `filter` is in QFileDialog's form ("Text files (*.txt)").  Without
+// `confirmOverwrite` an existing file is taken without a question (for
+// writers that add to the file rather than replace it).
+QString AskSaveFileName(QWidget* parent, const QString& filter, bool confirmOverwrite = true);
+
+// While it exists, AskSaveFileName returns its answers in turn (empty once
+// they are used up) and records the filters it was asked with.
+class ScriptedSaveDialog {
+ public:
+  explicit ScriptedSaveDialog(QStringList answers);
+  ~ScriptedSaveDialog();
+  ScriptedSaveDialog(const ScriptedSaveDialog&) = delete;
+  ScriptedSaveDialog& operator=(const ScriptedSaveDialog&) = delete;
+
+  QString Next(const QString& filter);
+  const QStringList& Filters() const { return filters_; }
+
+ private:
+  QStringList answers_;
+  QStringList filters_;
+  ScriptedSaveDialog* previous_;
+};
+
+}  // namespace gb::app

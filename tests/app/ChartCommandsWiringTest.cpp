@@ -1,0 +1,71 @@
+// The main window's chart commands act on the chart of the active child
+// window's page: none on "Al value", UeTChart on "µe vs. T".
+#include <QAction>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/Reporter.h"
+#include "app/SaveDialog.h"
+#include "app/TMainForm.h"
+#include "app/TNumEdit.h"
+#include "charts/TChartView.h"
+#include "corewin/TCoreForm.h"
+
+namespace {
+
+using gb::app::TMainForm;
+using gb::corewin::TCoreForm;
+
+struct Window {
+  gb::test::ProgramFolder folder;
+  TMainForm form{folder.Dm(), folder.Path()};
+  gb::app::CapturingReporter messages;
+  void Trigger(const char* name) { form.findChild<QAction*>(QLatin1String(name))->trigger(); }
+};
+
+const char* const kExportCommands[] = {"acChartExport", "acExportToTxt", "acExportToHTML",
+                                       "acExportToXML", "acExportToXlsx", "acExportToOds"};
+
+}  // namespace
+
+TEST(ChartCommands, PagesWithoutAChart) {
+  Window w;
+  w.Trigger("acPrintChart");  // no child window at all
+  w.form.OpenCoreWindow(TCoreForm::AlValue);
+  EXPECT_EQ(w.form.ActiveChart(), nullptr);
+  gb::app::ScriptedSaveDialog dialog({w.folder.Path() + "never"});
+  for (const char* command : kExportCommands) w.Trigger(command);
+  w.Trigger("acClearChart");
+  w.Trigger("acCopyChart");
+  w.Trigger("acChartProperties");
+  w.Trigger("acPrintChart");
+  EXPECT_TRUE(dialog.Filters().isEmpty());  // no save dialog without a chart
+  EXPECT_EQ(w.messages.Texts(), (QStringList{"You must select graph!", "You must select graph!"}));
+  EXPECT_EQ(w.messages.Messages().back().caption, QStringLiteral("Warning"));
+}
+
+TEST(ChartCommands, ExportAndClearActOnTheActiveChart) {
+  Window w;
+  w.form.OpenCoreWindow(TCoreForm::UeT);  // entering the page draws a curve
+  gb::charts::TChartView* chart = w.form.ActiveChart();
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->CurveCount(), 1);
+
+  gb::app::ScriptedSaveDialog dialog({w.folder.Path() + "mue", QString()});
+  w.Trigger("acExportToTxt");
+  ASSERT_EQ(dialog.Filters(), QStringList{"Text files (*.txt)"});
+  const QByteArray text = w.folder.ReadFile("mue.txt");  // the extension is added
+  const QString header = QString::fromUtf8(text.left(text.indexOf("\r\n")));
+  EXPECT_EQ(header, QStringLiteral("X\t") + chart->Curves()[0]->name());
+  EXPECT_TRUE(text.contains("\r\n"));
+  w.Trigger("acExportToHTML");  // cancelled: nothing written
+  EXPECT_FALSE(QFile::exists(w.folder.Path() + "mue.htm"));
+
+  w.Trigger("acClearChart");
+  EXPECT_EQ(chart->CurveCount(), 0);
+  w.form.CoreForm()->Action("acUevsT")->trigger();
+  ASSERT_EQ(chart->CurveCount(), 1);
+  EXPECT_EQ(chart->Curves()[0]->color(), QColor("#0000FF"));  // the first colour again
+  EXPECT_TRUE(w.messages.Messages().empty()) << w.messages.Texts().join('|').toStdString();
+}
