@@ -1,6 +1,9 @@
 // Starts the program as usual, opens the core window on "µe vs. T", draws two
 // curves for an E 25/13/7 in KX3 with two air gaps, saves the main window as
-// a PNG and ends.  gaussbench-screenshot OUT.png [PAGE] shows another page.
+// a PNG and ends.  gaussbench-screenshot OUT.png [PAGE [EXPORT]] shows
+// another page and, on a page with a chart, also exports its data through
+// the main window's export command to EXPORT (.xls, .xlsx, .ods, .txt, .htm
+// or .xml), as if chosen in the save dialog.
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -8,6 +11,7 @@
 #include <cstdio>
 
 #include "app/Program.h"
+#include "app/SaveDialog.h"
 #include "app/TGaussbenchApplication.h"
 #include "app/TMainForm.h"
 #include "app/TNumEdit.h"
@@ -49,6 +53,15 @@ int main(int argc, char** argv) {
       form.Action(QStringLiteral("acCalculateAl"))->trigger();
     } else if (page != gb::corewin::TCoreForm::UeT) {
       main.OpenCoreWindow(page);
+    }
+    if (argc > 3) {
+      const QString target = QString::fromLocal8Bit(argv[3]);
+      const QString suffix = target.section(QLatin1Char('.'), -1).toLower();
+      const QStringList kinds{"xls", "txt", "htm", "xml", "xlsx", "ods"};
+      if (kinds.contains(suffix)) {
+        gb::app::ScriptedSaveDialog dialog({target});
+        main.ExportChart(static_cast<int>(kinds.indexOf(suffix)));
+      }
     }
     QTimer::singleShot(500, &app, [&] {
       const bool saved = main.grab().save(out);

@@ -4,6 +4,30 @@
 
 namespace gb::charts {
 
+QString XmlEscaped(const QString& text, bool attribute) {
+  QString out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    switch (c.unicode()) {
+      case '&': out += QStringLiteral("&amp;"); break;
+      case '<': out += QStringLiteral("&lt;"); break;
+      case '>': out += QStringLiteral("&gt;"); break;
+      case '"': out += QStringLiteral("&quot;"); break;
+      case '\t':
+      case '\n':
+      case '\r':
+        // In an attribute they would turn into blanks on reading.
+        if (attribute) out += QStringLiteral("&#%1;").arg(c.unicode());
+        else out += c;
+        break;
+      default:
+        // XML 1.0 cannot hold the other control characters.
+        if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) out += c;
+    }
+  }
+  return out;
+}
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -31,29 +55,6 @@ QString TextField(QString text) {
 }
 
 QString HtmlEscaped(const QString& text) { return text.toHtmlEscaped(); }  // & < > "
-
-// An attribute value of the XML file: markup characters as entities, line
-// breaks and tabs as character references (they would otherwise turn into
-// blanks on reading), other control characters dropped (XML 1.0 has no way
-// to hold them).
-QString XmlAttribute(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (QChar c : text) {
-    switch (c.unicode()) {
-      case '&': out += QStringLiteral("&amp;"); break;
-      case '<': out += QStringLiteral("&lt;"); break;
-      case '>': out += QStringLiteral("&gt;"); break;
-      case '"': out += QStringLiteral("&quot;"); break;
-      case '\t': out += QStringLiteral("&#9;"); break;
-      case '\n': out += QStringLiteral("&#10;"); break;
-      case '\r': out += QStringLiteral("&#13;"); break;
-      default:
-        if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) out += c;
-    }
-  }
-  return out;
-}
 
 QString Attribute(const char* name, const QString& value) {
   return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
@@ -126,8 +127,8 @@ QByteArray ChartXml(const TChartData& data, const QLocale& locale) {
   QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + kCrLf + QStringLiteral("<chart>") + kCrLf;
   for (const auto& curve : data.curves) {
     const bool omitX = XIsPointIndex(curve.points);
-    out += QStringLiteral("<series") + Attribute("title", XmlAttribute(curve.title)) +
-           Attribute("type", XmlAttribute(curve.typeName)) + Attribute("color", ColourText(curve.colour)) +
+    out += QStringLiteral("<series") + Attribute("title", XmlEscaped(curve.title, true)) +
+           Attribute("type", XmlEscaped(curve.typeName, true)) + Attribute("color", ColourText(curve.colour)) +
            QLatin1Char('>') + kCrLf;
     out += QStringLiteral("<points") + Attribute("count", QString::number(curve.points.size())) + QLatin1Char('>') +
            kCrLf;

@@ -44,4 +44,9 @@ QByteArray ChartXml(const TChartData& data, const QLocale& locale = QLocale());
 // A number as the text writers write it.
 QString ChartNumber(double value, const QLocale& locale = QLocale());
 
+// Text for an XML file: markup characters as entities, other control
+// characters dropped; in an attribute (`attribute`) tabs and line breaks
+// become character references.
+QString XmlEscaped(const QString& text, bool attribute);
+
 }  // namespace gb::charts

@@ -1,5 +1,7 @@
 #include "WorkbookWriters.h"
 
+#include "ChartTextWriters.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <charconv>
@@ -84,22 +86,6 @@ void WriteXlsx(const QString& path, const QString& tempPath, const TSheet& sheet
 
 // ---- .ods ----------------------------------------------------------------
 
-QString XmlText(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (QChar c : text) {
-    switch (c.unicode()) {
-      case '&': out += QStringLiteral("&amp;"); break;
-      case '<': out += QStringLiteral("&lt;"); break;
-      case '>': out += QStringLiteral("&gt;"); break;
-      case '"': out += QStringLiteral("&quot;"); break;
-      default:
-        if (c.unicode() >= 0x20 || c == QLatin1Char('\t') || c == QLatin1Char('\n')) out += c;
-    }
-  }
-  return out;
-}
-
 const char kOdsMimeType[] = "application/vnd.oasis.opendocument.spreadsheet";
 
 // No white space between the elements: some readers take a text node for
@@ -127,7 +113,7 @@ QByteArray OdsContent(const TSheet& sheet) {
       " style:data-style-name=\"N2\"/>"
       "</office:automatic-styles>"
       "<office:body><office:spreadsheet>");
-  x += QStringLiteral("<table:table table:name=\"%1\">").arg(XmlText(sheet.name));
+  x += QStringLiteral("<table:table table:name=\"%1\">").arg(XmlEscaped(sheet.name, false));
   const int columns = std::max(1, sheet.ColumnCount());
   x += QStringLiteral("<table:table-column table:number-columns-repeated=\"%1\"/>").arg(columns);
   for (const auto& row : sheet.rows) {
@@ -144,7 +130,7 @@ QByteArray OdsContent(const TSheet& sheet) {
                  .arg(style, value);
       } else if (const auto* text = std::get_if<QString>(&cell)) {
         x += QStringLiteral("<table:table-cell office:value-type=\"string\"><text:p>%1</text:p></table:table-cell>")
-                 .arg(XmlText(*text));
+                 .arg(XmlEscaped(*text, false));
       } else {
         x += QStringLiteral("<table:table-cell/>");
       }
