@@ -12,20 +12,22 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 bash scripts/setup.sh
 
-build() {  # build <dir> [cmake options...]
+configure() {  # configure <dir> [cmake options...]
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
-  cmake --build "$dir" --parallel "$jobs"
+}
+
+build() {  # build <dir> [cmake options...]
+  configure "$@"
+  cmake --build "$1" --parallel "$jobs"
 }
 
 case "${1:-}" in
   run)
-    build build -DGB_BUILD_TESTS=ON -DGB_BUILD_BENCH=ON -DGB_SANITIZE=OFF
-    if [ -x build/bin/gaussbench ]; then
-      exec build/bin/gaussbench
-    else
-      echo "There is no window program in this build yet: only the libraries and their tests." >&2
-    fi
+    configure build -DGB_BUILD_TESTS=ON -DGB_BUILD_BENCH=ON -DGB_SANITIZE=OFF
+    # Only what the program needs: it starts sooner; the tests build with "test".
+    cmake --build build --parallel "$jobs" --target gaussbench gaussbench-cli catalogue_db
+    exec build/bin/gaussbench
     ;;
   test)
     build build -DGB_BUILD_TESTS=ON -DGB_BUILD_BENCH=ON -DGB_SANITIZE=OFF
