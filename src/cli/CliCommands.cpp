@@ -56,12 +56,6 @@ int PageOption(const Options& o) {
   return static_cast<int>(page);
 }
 
-void Filter(gb::data::TStandingList& list, const QString& filter) {
-  list.SetFiltered(false);
-  list.SetFilter(filter);
-  list.SetFiltered(!filter.isEmpty());
-}
-
 double NonNegative(const Options& o, const QString& name, double fallback) {
   const double v = o.Number(name, fallback);
   if (v < 0) throw Refused(QStringLiteral("--%1 must not be negative").arg(name));
@@ -90,7 +84,7 @@ Output Cores(gb::data::TDm& dm, const QStringList& args) {
   const Options o("cores", args, {"page"}, {});
   const int page = PageOption(o);
   gb::data::TStandingList& head = *dm.adsCoreHeadList();
-  Filter(head, gb::calc::CoreTypeFilter(page).isEmpty() ? gb::calc::kDisplayFilter : gb::calc::CoreTypeFilter(page));
+  head.ApplyFilter(gb::calc::CoreTypeFilter(page).isEmpty() ? gb::calc::kDisplayFilter : gb::calc::CoreTypeFilter(page));
   QJsonArray cores;
   for (int i = 0; i < head.RecordCount(); ++i) {
     QJsonObject core = RowJson(head, i, {"N", "Kerntyp", "Ae", "le", "Ve", "Amin", "An", "Ln", "Rth", "CORE_SOURCE_ID"});
@@ -111,7 +105,7 @@ Output Materials(gb::data::TDm& dm, const QStringList& args) {
   const Options o("materials", args, {"page"}, {});
   const int page = PageOption(o);
   gb::data::TStandingList& list = *dm.adsMaterialList();
-  Filter(list, gb::calc::MaterialFilter(page).isEmpty() ? QStringLiteral("Aktuell = true")
+  list.ApplyFilter(gb::calc::MaterialFilter(page).isEmpty() ? QStringLiteral("Aktuell = true")
                                                         : gb::calc::MaterialFilter(page));
   QJsonArray materials;
   for (int i = 0; i < list.RecordCount(); ++i)
@@ -126,9 +120,9 @@ Output Core(gb::data::TDm& dm, const QStringList& args) {
   if (o.Positional().size() != 1) throw Refused("core: give one core name (quote names with blanks)");
   const QString name = o.Positional().first();
   gb::data::TStandingList& variants = *dm.adsCoreList();
-  Filter(variants, gb::calc::CoreVariantFilter(name, o.Flag("low-profile"), o.Flag("with-hole"), 0));
+  variants.ApplyFilter(gb::calc::CoreVariantFilter(name, o.Flag("low-profile"), o.Flag("with-hole"), 0));
   if (variants.IsEmpty()) {
-    Filter(variants, gb::calc::CoreVariantFilter(name, false, false, 0));
+    variants.ApplyFilter(gb::calc::CoreVariantFilter(name, false, false, 0));
     if (variants.IsEmpty()) throw Refused(QStringLiteral("unknown core '%1'").arg(name));
     throw Refused(QStringLiteral("core '%1' has no such variant").arg(name));
   }
@@ -139,7 +133,7 @@ Output Material(gb::data::TDm& dm, const QStringList& args) {
   const Options o("material", args, {}, {});
   if (o.Positional().size() != 1) throw Refused("material: give one material name");
   gb::data::TStandingList& list = *dm.adsMaterialList();
-  Filter(list, QString());
+  list.ApplyFilter(QString());
   if (!list.Locate("Name", QVariant(o.Positional().first())))
     throw Refused(QStringLiteral("unknown material '%1'").arg(o.Positional().first()));
   return {Json(QJsonObject{{"command", "material"},

@@ -52,17 +52,6 @@ std::optional<double> Options::Number(const QString& name) const {
 
 double Options::Number(const QString& name, double fallback) const { return Number(name).value_or(fallback); }
 
-namespace {
-
-void ApplyFilter(gb::data::TStandingList& list, const QString& filter) {
-  if (filter.isEmpty()) return;
-  list.SetFiltered(false);
-  list.SetFilter(filter);
-  list.SetFiltered(true);
-}
-
-}  // namespace
-
 Selection SelectOnPage(gb::data::TDm& dm, int page, const QString& coreName, bool lowProfile, bool withHole,
                        const QString& materialName) {
   Selection sel;
@@ -72,8 +61,9 @@ Selection SelectOnPage(gb::data::TDm& dm, int page, const QString& coreName, boo
   if (!head.IsOpen() || !variants.IsOpen() || !materials.IsOpen())
     throw Refused(QStringLiteral("the catalogue's core and material lists are not open"));
 
-  ApplyFilter(head, gb::calc::CoreTypeFilter(page));
-  ApplyFilter(materials, gb::calc::MaterialFilter(page));
+  // An empty page filter leaves the list as it is, as on the window.
+  if (const QString f = gb::calc::CoreTypeFilter(page); !f.isEmpty()) head.ApplyFilter(f);
+  if (const QString f = gb::calc::MaterialFilter(page); !f.isEmpty()) materials.ApplyFilter(f);
 
   if (coreName.isEmpty()) throw Refused(QStringLiteral("no core given (--core NAME)"));
   if (!head.Locate(QStringLiteral("Kerntyp"), QVariant(coreName)))
@@ -93,9 +83,7 @@ Selection SelectOnPage(gb::data::TDm& dm, int page, const QString& coreName, boo
   if (lowProfile && !hasLowProfile) throw Refused(QStringLiteral("core '%1' has no low-profile variant").arg(coreName));
   if (withHole && !hasHole) throw Refused(QStringLiteral("core '%1' has no variant with a centre hole").arg(coreName));
 
-  variants.SetFiltered(false);
-  variants.SetFilter(gb::calc::CoreVariantFilter(coreName, lowProfile, withHole, page));
-  variants.SetFiltered(true);
+  variants.ApplyFilter(gb::calc::CoreVariantFilter(coreName, lowProfile, withHole, page));
   if (variants.IsEmpty())
     throw Refused(QStringLiteral("core '%1' has no such variant (low profile: %2, with hole: %3)")
                       .arg(coreName, lowProfile ? "yes" : "no", withHole ? "yes" : "no"));

@@ -201,10 +201,7 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
 }
 
 void TCoreForm::SetListFilter(TStandingList& list, const QString& filter) {
-  if (!list.IsOpen() || filter.isEmpty()) return;
-  list.SetFiltered(false);
-  list.SetFilter(filter);
-  list.SetFiltered(true);
+  if (list.IsOpen() && !filter.isEmpty()) list.ApplyFilter(filter);
 }
 
 void TCoreForm::pgMainChange() {
@@ -315,9 +312,7 @@ void TCoreForm::FilterCoreVariants() {
   const QString filter = gb::calc::CoreVariantFilter(head.AsText(QStringLiteral("Kerntyp")),
                                                      cbLowProfile_->isChecked(), cbWithHole_->isChecked(),
                                                      pgMain_->currentIndex());
-  variants.SetFiltered(false);
-  variants.SetFilter(filter);
-  variants.SetFiltered(true);
+  variants.ApplyFilter(filter);
 }
 
 void TCoreForm::RunPageDispatch() {

@@ -84,6 +84,12 @@ void TStandingList::SetFiltered(bool on) {
   emit CurrentRowChanged();
 }
 
+void TStandingList::ApplyFilter(const QString& text) {
+  SetFiltered(false);
+  SetFilter(text);
+  SetFiltered(!text.isEmpty());
+}
+
 void TStandingList::SetCurrentIndex(int index) {
   if (index < -1 || index >= RecordCount()) index = -1;
   if (index == current_) return;

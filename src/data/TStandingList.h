@@ -38,6 +38,8 @@ class TStandingList : public QAbstractTableModel {
   const QString& Filter() const { return filterText_; }
   void SetFiltered(bool on);
   bool Filtered() const { return filtered_; }
+  // Filtering off, the new text, filtering on again (off for an empty text).
+  void ApplyFilter(const QString& text);
 
   // Rows that pass the filter.
   int RecordCount() const { return static_cast<int>(visible_.size()); }
