@@ -1,6 +1,16 @@
-# The windows: one library of every widget source (src/app except main.cpp,
-# src/charts, src/corewin, src/matwin), and the program on top of it.
+# The windows, in layers: gb_widgets (what every window shares: numeric edit,
+# control helpers, reporter, save dialog, failure guard), gb_gui on top of it
+# (src/charts, src/corewin, src/matwin and the shell in src/app except
+# main.cpp), and the program on top of that.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Charts PrintSupport)
+
+file(GLOB GB_WIDGETS_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/widgets/*.cpp ${CMAKE_SOURCE_DIR}/src/widgets/*.h)
+add_library(gb_widgets STATIC ${GB_WIDGETS_SOURCES})
+set_target_properties(gb_widgets PROPERTIES AUTOMOC ON)
+target_include_directories(gb_widgets PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(gb_widgets PUBLIC gb_data gb_magnetics Qt6::Widgets)
+gb_strict(gb_widgets)
 
 file(GLOB GB_GUI_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.h
@@ -13,7 +23,7 @@ file(GLOB GB_GUI_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.qrc)
 add_library(gb_gui STATIC ${GB_GUI_SOURCES} ${GB_GUI_RESOURCES})
 set_target_properties(gb_gui PROPERTIES AUTOMOC ON AUTORCC ON)
 target_include_directories(gb_gui PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(gb_gui PUBLIC gb_calc gb_data gb_magnetics Qt6::Widgets Qt6::Charts Qt6::PrintSupport)
+target_link_libraries(gb_gui PUBLIC gb_widgets gb_calc gb_data gb_magnetics Qt6::Widgets Qt6::Charts Qt6::PrintSupport)
 target_compile_definitions(gb_gui PUBLIC
   GB_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} GB_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   GB_VERSION_PATCH=${PROJECT_VERSION_PATCH})

@@ -11,10 +11,10 @@
 #include <cstdio>
 
 #include "app/Program.h"
-#include "app/SaveDialog.h"
+#include "widgets/SaveDialog.h"
 #include "app/TGaussbenchApplication.h"
 #include "app/TMainForm.h"
-#include "app/TNumEdit.h"
+#include "widgets/TNumEdit.h"
 #include "corewin/TCoreForm.h"
 #include "data/TDm.h"
 
@@ -40,16 +40,16 @@ int main(int argc, char** argv) {
     gb::corewin::TCoreForm& form = *main.CoreForm();
     Pick(form, "dblkcbbCore", QStringLiteral("E 25/13/7"), true);
     Pick(form, "dblkcbbMaterial", QStringLiteral("KX3"), false);
-    form.findChild<gb::app::TNumEdit*>("neUes")->SetValue(0.2);
+    form.findChild<gb::widgets::TNumEdit*>("neUes")->SetValue(0.2);
     main.OpenCoreWindow(gb::corewin::TCoreForm::UeT);  // entering the page draws the first curve
-    form.findChild<gb::app::TNumEdit*>("neUes")->SetValue(0.5);
+    form.findChild<gb::widgets::TNumEdit*>("neUes")->SetValue(0.5);
     form.Action(QStringLiteral("acUevsT"))->trigger();
     if (page == gb::corewin::TCoreForm::AlValue) {
       main.OpenCoreWindow(page);
-      form.findChild<gb::app::TNumEdit*>("neAl1")->SetValue(250);
-      form.findChild<gb::app::TNumEdit*>("neAlFringeFlux")->SetValue(250);
-      form.findChild<gb::app::TNumEdit*>("neAlL")->SetValue(250);
-      form.findChild<gb::app::TNumEdit*>("neLN")->SetValue(40);
+      form.findChild<gb::widgets::TNumEdit*>("neAl1")->SetValue(250);
+      form.findChild<gb::widgets::TNumEdit*>("neAlFringeFlux")->SetValue(250);
+      form.findChild<gb::widgets::TNumEdit*>("neAlL")->SetValue(250);
+      form.findChild<gb::widgets::TNumEdit*>("neLN")->SetValue(40);
       form.Action(QStringLiteral("acCalculateAl"))->trigger();
     } else if (page != gb::corewin::TCoreForm::UeT) {
       main.OpenCoreWindow(page);
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
       const QString suffix = target.section(QLatin1Char('.'), -1).toLower();
       const QStringList kinds{"xls", "txt", "htm", "xml", "xlsx", "ods"};
       if (kinds.contains(suffix)) {
-        gb::app::ScriptedSaveDialog dialog({target});
+        gb::widgets::ScriptedSaveDialog dialog({target});
         main.ExportChart(static_cast<int>(kinds.indexOf(suffix)));
       }
     }

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 
-#include "Reporter.h"
+#include "widgets/Reporter.h"
 #include "TMainForm.h"
 #include "data/DataErrors.h"
 #include "data/TDm.h"
 
 namespace gb::app {
+
+using namespace gb::widgets;  // the shared widgets and helpers the shell is built from
 
 int RunProgram(QApplication& app, const QString& folder, const std::function<void(TMainForm&)>& shown) {
   app.setApplicationName(QStringLiteral("Gaussbench"));

@@ -19,6 +19,8 @@
 
 namespace gb::app {
 
+using namespace gb::widgets;  // the shared widgets and helpers the shell is built from
+
 namespace {
 
 // The left-hand panel: the logo at the top, below it a family of

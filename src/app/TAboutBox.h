@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "TTamiqForm.h"
+#include "widgets/TTamiqForm.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,7 +12,7 @@ class QPlainTextEdit;
 
 namespace gb::app {
 
-class TAboutBox : public QDialog, public TTamiqForm {
+class TAboutBox : public QDialog, public gb::widgets::TTamiqForm {
   Q_OBJECT
 
  public:

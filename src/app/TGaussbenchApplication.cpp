@@ -1,35 +1,13 @@
 #include "TGaussbenchApplication.h"
 
-#include <QCursor>
-#include <QWidget>
 #include <exception>
 
 #include "Icons.h"
-#include "Reporter.h"
 
 namespace gb::app {
 
-QString ErrorReportText(const QString& message) {
-  static const QString shownAsTheyAre[] = {
-      QStringLiteral("No material data available!"),
-      QStringLiteral("No data for this selection!"),
-      QStringLiteral("Window fill factor surpassed 100%!"),
-  };
-  bool unchanged = message.contains(QStringLiteral("Invalid numeric value"));
-  for (const QString& text : shownAsTheyAre) unchanged = unchanged || message == text;
-  QString text = unchanged ? message : QStringLiteral("Invalid operation!\n(") + message + QLatin1Char(')');
-  if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
-  return text;
-}
-
-void RestoreNormalCursor() {
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-}
-
-void ReportFailure(const QString& message) {
-  RestoreNormalCursor();
-  ShowError(ErrorReportText(message), QApplication::activeWindow());
-}
+using gb::widgets::ReportFailure;
+using gb::widgets::UnknownFailureText;
 
 TGaussbenchApplication::TGaussbenchApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Gaussbench"));

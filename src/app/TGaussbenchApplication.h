@@ -4,44 +4,10 @@
 #pragma once
 
 #include <QApplication>
-#include <QString>
-#include <exception>
-#include <utility>
+
+#include "widgets/Guarded.h"
 
 namespace gb::app {
-
-// The text the error box shows for a failure message: the catalogue's and
-// the pages' own messages unchanged, anything else as "Invalid operation!",
-// a line break and the message in parentheses; a full stop is appended when
-// the last character sorts after ".".
-QString ErrorReportText(const QString& message);
-
-// Restores the normal cursor however often the busy cursor was set.
-void RestoreNormalCursor();
-
-// The message of a failure that carries no text of its own.
-inline QString UnknownFailureText() { return QStringLiteral("Unknown failure"); }
-
-// Shows a failure the way the program-wide handler does.
-void ReportFailure(const QString& message);
-
-// Wraps a slot body so that a failure is reported right where it happens,
-// with the same texts as the program-wide handler.  Slots connected to
-// widget signals (buttons, menu commands) use it: a failure then never has
-// to unwind through Qt's own widget code, which does not clean up after
-// exceptions.  The handler in notify stays the net for everything else.
-template <typename Body>
-auto Guarded(Body body) {
-  return [body = std::move(body)]() mutable {
-    try {
-      body();
-    } catch (const std::exception& e) {
-      ReportFailure(QString::fromUtf8(e.what()));
-    } catch (...) {
-      ReportFailure(UnknownFailureText());
-    }
-  };
-}
 
 class TGaussbenchApplication : public QApplication {
   Q_OBJECT

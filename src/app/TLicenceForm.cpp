@@ -7,6 +7,8 @@
 
 namespace gb::app {
 
+using namespace gb::widgets;  // the shared widgets and helpers the shell is built from
+
 QString LicenceText() {
   return QStringLiteral(
       "GAUSSBENCH LICENCE AGREEMENT\n"

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "TTamiqForm.h"
+#include "widgets/TTamiqForm.h"
 
 class QPlainTextEdit;
 
@@ -13,7 +13,7 @@ namespace gb::app {
 // The licence agreement text of Gaussbench.
 QString LicenceText();
 
-class TLicenceForm : public QDialog, public TTamiqForm {
+class TLicenceForm : public QDialog, public gb::widgets::TTamiqForm {
   Q_OBJECT
 
  public:

@@ -1,4 +1,4 @@
-#include "app/SaveDialog.h"
+#include "widgets/SaveDialog.h"
 #include "charts/ChartCommands.h"
 #include "charts/TChartView.h"
 #include "TMainForm.h"
@@ -20,10 +20,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "BusyCursor.h"
+#include "widgets/BusyCursor.h"
 #include "Icons.h"
 #include "IniFile.h"
-#include "Reporter.h"
+#include "widgets/Reporter.h"
 #include "TAboutBox.h"
 #include "TChildWindow.h"
 #include "TGaussbenchApplication.h"
@@ -33,6 +33,8 @@
 #include "corewin/TCoreForm.h"
 
 namespace gb::app {
+
+using namespace gb::widgets;  // the shared widgets and helpers the shell is built from
 
 namespace {
 

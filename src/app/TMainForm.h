@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "TSettingsForm.h"
-#include "TTamiqForm.h"
+#include "widgets/TTamiqForm.h"
 
 class QMdiArea;
 class QMenu;
@@ -33,7 +33,7 @@ namespace gb::app {
 class TChildWindow;
 class TMyFontClass;
 
-class TMainForm : public QMainWindow, public TTamiqForm {
+class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   Q_OBJECT
 
  public:

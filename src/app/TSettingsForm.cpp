@@ -14,6 +14,8 @@
 
 namespace gb::app {
 
+using namespace gb::widgets;  // the shared widgets and helpers the shell is built from
+
 std::optional<QFont> ChooseFontWithDialog(const QFont& initial, QWidget* parent) {
   QFontDialog dialog(initial, parent);
   dialog.setObjectName(QStringLiteral("dlgFontMain"));

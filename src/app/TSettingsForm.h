@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "TTamiqForm.h"
+#include "widgets/TTamiqForm.h"
 
 class QLineEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ namespace gb::app {
 
 class TMyFontClass;
 
-class TSettingsForm : public QDialog, public TTamiqForm {
+class TSettingsForm : public QDialog, public gb::widgets::TTamiqForm {
   Q_OBJECT
 
  public:

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     return gb::app::RunProgram(app, QCoreApplication::applicationDirPath());
   } catch (const std::exception& e) {
     // A failure outside any event handler (while the windows are built).
-    gb::app::ReportFailure(QString::fromUtf8(e.what()));
+    gb::widgets::ReportFailure(QString::fromUtf8(e.what()));
     return 1;
   }
 }

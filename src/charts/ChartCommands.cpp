@@ -16,7 +16,7 @@
 #include "TChartSettingsDialog.h"
 #include "TChartView.h"
 #include "WorkbookWriters.h"
-#include "app/Reporter.h"
+#include "widgets/Reporter.h"
 
 namespace gb::charts {
 
@@ -96,7 +96,7 @@ bool ExportChartToFile(const TChartView& chart, int kind, const QString& path) {
     default: break;
   }
   if (data.curves.empty()) {
-    gb::app::ShowWarning(kNothingToExportText, chart.window());
+    gb::widgets::ShowWarning(kNothingToExportText, chart.window());
     return false;
   }
   if (kind == kExportXls) {
@@ -146,7 +146,7 @@ std::unique_ptr<QPrintPreviewDialog> NewChartPrintPreview(TChartView& chart, QPr
 
 void PrintChart(TChartView* chart, QWidget* parent) {
   if (!chart) {
-    gb::app::ShowWarning(kSelectGraphText, parent);
+    gb::widgets::ShowWarning(kSelectGraphText, parent);
     return;
   }
   QPrinter printer(QPrinter::HighResolution);

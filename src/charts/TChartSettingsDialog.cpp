@@ -20,7 +20,7 @@
 
 #include "ChartTextWriters.h"
 #include "TChartView.h"
-#include "app/Reporter.h"
+#include "widgets/Reporter.h"
 #include "magnetics/Numeric.h"
 
 namespace gb::charts {
@@ -181,7 +181,7 @@ void TChartSettingsDialog::ChooseColour(int curve) {
 bool TChartSettingsDialog::ReadRange(const Axis& axis, double& minimum, double& maximum) {
   auto fail = [this](QLineEdit* field, const QString& text) {
     tabs_->setCurrentIndex(0);
-    gb::app::ShowWarning(text, this);
+    gb::widgets::ShowWarning(text, this);
     field->setFocus();
     field->selectAll();
     return false;

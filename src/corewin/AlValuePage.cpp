@@ -11,17 +11,17 @@
 #include <QVBoxLayout>
 
 #include "TCoreForm.h"
-#include "app/BusyCursor.h"
-#include "app/Reporter.h"
-#include "app/TGaussbenchApplication.h"
-#include "app/TNumEdit.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/Reporter.h"
+#include "widgets/Guarded.h"
+#include "widgets/TNumEdit.h"
 #include "calc/AlValue.h"
 
 namespace gb::corewin {
 
 namespace {
-gb::app::TNumEdit* NumEdit(const QString& name, double value, bool readOnly, QWidget* parent) {
-  auto* edit = new gb::app::TNumEdit(parent);
+gb::widgets::TNumEdit* NumEdit(const QString& name, double value, bool readOnly, QWidget* parent) {
+  auto* edit = new gb::widgets::TNumEdit(parent);
   edit->setObjectName(name);
   edit->SetValue(value);
   edit->SetReadOnlyResult(readOnly);
@@ -86,7 +86,7 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
   QAction* action = form_.Action(QStringLiteral("acCalculateAl"));
   connect(button, &QPushButton::clicked, action, &QAction::trigger);
   connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-  connect(action, &QAction::triggered, this, gb::app::Guarded([this] { acCalculateAlExecute(); }));
+  connect(action, &QAction::triggered, this, gb::widgets::Guarded([this] { acCalculateAlExecute(); }));
   auto* buttons = new QHBoxLayout();
   buttons->addStretch();
   buttons->addWidget(button);
@@ -136,7 +136,7 @@ QWidget* TAlValuePage::BuildGroup(Group& g, const QString& name, const QString& 
 
   const int index = static_cast<int>(&g - groups_);
   for (int i = 0; i < 2; ++i)
-    connect(g.items[i], &QRadioButton::clicked, this, gb::app::Guarded([this, index, i] { SetInputItem(index, i); }));
+    connect(g.items[i], &QRadioButton::clicked, this, gb::widgets::Guarded([this, index, i] { SetInputItem(index, i); }));
   return box;
 }
 
@@ -164,7 +164,7 @@ void TAlValuePage::SetNote(bool red) {
 }
 
 void TAlValuePage::acCalculateAlExecute() {
-  gb::app::BusyCursor busy;
+  gb::widgets::BusyCursor busy;
   gb::calc::TAlInputs in;
   in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
   in.rgAlInput1 = InputItem(0);
@@ -183,7 +183,7 @@ void TAlValuePage::acCalculateAlExecute() {
   }
   if (r.noteRed) SetNote(*r.noteRed);
   for (const auto& w : r.warnings) {
-    gb::app::ShowWarning(w.text, this);
+    gb::widgets::ShowWarning(w.text, this);
     if (auto* focus = findChild<QWidget*>(w.focus); focus && !w.focus.isEmpty()) focus->setFocus();
   }
 }

@@ -9,7 +9,7 @@ class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
 
-namespace gb::app {
+namespace gb::widgets {
 class TNumEdit;
 }
 
@@ -33,9 +33,9 @@ class TAlValuePage : public QWidget {
  private:
   struct Group {
     QRadioButton* items[2] = {nullptr, nullptr};
-    gb::app::TNumEdit* input = nullptr;
-    gb::app::TNumEdit* result = nullptr;
-    gb::app::TNumEdit* mue = nullptr;
+    gb::widgets::TNumEdit* input = nullptr;
+    gb::widgets::TNumEdit* result = nullptr;
+    gb::widgets::TNumEdit* mue = nullptr;
     QLabel* inputLabel = nullptr;
     QLabel* resultLabel = nullptr;
     QString labels[2][2];  // [item][input, result]
@@ -46,7 +46,7 @@ class TAlValuePage : public QWidget {
 
   TCoreForm& form_;
   Group groups_[3];
-  gb::app::TNumEdit* neLN_ = nullptr;
+  gb::widgets::TNumEdit* neLN_ = nullptr;
   QPlainTextEdit* mmoNote_ = nullptr;
   bool noteRed_ = false;
 };

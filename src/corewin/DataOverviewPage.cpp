@@ -24,12 +24,12 @@
 #include <cmath>
 
 #include "TCoreForm.h"
-#include "app/BusyCursor.h"
-#include "app/SaveDialog.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/SaveDialog.h"
 #include "charts/ChartCommands.h"
 #include "charts/WorkbookWriters.h"
-#include "app/Reporter.h"
-#include "app/TGaussbenchApplication.h"
+#include "widgets/Reporter.h"
+#include "widgets/Guarded.h"
 #include "calc/TRow.h"
 #include "data/TDm.h"
 
@@ -236,7 +236,7 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
 
   connect(form_.Dm().adsCoreHeadList(), &gb::data::TStandingList::CurrentRowChanged, this,
           &TDataOverviewPage::ShowCoreType);
-  using gb::app::Guarded;
+  using gb::widgets::Guarded;
   connect(copy, &QAction::triggered, this, Guarded([this] { CopyCoreData(); }));
   connect(refresh, &QAction::triggered, this, Guarded([this] { RefreshUserData(); }));
   connect(exportAction, &QAction::triggered, this, Guarded([this] { ExportUserCoreData(); }));
@@ -263,19 +263,19 @@ void TDataOverviewPage::InvisibleMaterialControls(const gb::calc::TRow& material
 }
 
 void TDataOverviewPage::CopyCoreData() {
-  gb::app::BusyCursor busy;
+  gb::widgets::BusyCursor busy;
   const gb::calc::TRow type = form_.SelectedCoreType();
   if (type.IsEmpty()) return;
   const auto key = form_.Dm().CreateUserCore(type.Number(QStringLiteral("N")), edtCoreCount_->value());
   if (!key) {
-    gb::app::ShowWarning(QStringLiteral("The user core could not be created!"), this);
+    gb::widgets::ShowWarning(QStringLiteral("The user core could not be created!"), this);
     return;
   }
   RefreshUserData();
 }
 
 void TDataOverviewPage::RefreshUserData() {
-  gb::app::BusyCursor busy;
+  gb::widgets::BusyCursor busy;
   adsUserData_->select();
   gb::data::TDm& dm = form_.Dm();
   gb::data::TStandingList& head = *dm.adsCoreHeadList();
@@ -321,7 +321,7 @@ bool TDataOverviewPage::PostUserData() {
   if (!adsUserData_->submitAll()) {
     const QString error = adsUserData_->lastError().databaseText();
     adsUserData_->revertAll();
-    gb::app::ShowWarning(QStringLiteral("The change was not saved: %1").arg(error), this);
+    gb::widgets::ShowWarning(QStringLiteral("The change was not saved: %1").arg(error), this);
     return false;
   }
   RefreshUserData();
@@ -334,9 +334,9 @@ void TDataOverviewPage::ExportUserCoreData() {
   if (adsUserData_->rowCount() == 0) return;
   // The sheet is added to an existing workbook, so an existing file is no reason to ask.
   const QString chosen =
-      gb::app::AskSaveFileName(this, gb::charts::ExportFilter(gb::charts::kExportXls), /*confirmOverwrite=*/false);
+      gb::widgets::AskSaveFileName(this, gb::charts::ExportFilter(gb::charts::kExportXls), /*confirmOverwrite=*/false);
   if (chosen.isEmpty()) return;
-  gb::app::BusyCursor busy;
+  gb::widgets::BusyCursor busy;
   // The grid as it shows: its visible columns in their order, with their
   // headers (a column without header text is named by its field).
   QStringList headers;

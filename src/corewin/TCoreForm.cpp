@@ -18,9 +18,9 @@
 #include "AlValuePage.h"
 #include "DataOverviewPage.h"
 #include "UeTPage.h"
-#include "app/BusyCursor.h"
-#include "app/ControlHelpers.h"
-#include "app/TGaussbenchApplication.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/Guarded.h"
 #include "calc/PageFilters.h"
 #include "data/TDm.h"
 
@@ -89,7 +89,7 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
   // that sets the page and runs the handler itself runs it only once.
   connect(pgMain_, &QTabWidget::currentChanged, this, [this] {
     pageChangePending_ = true;
-    QTimer::singleShot(0, this, gb::app::Guarded([this] {
+    QTimer::singleShot(0, this, gb::widgets::Guarded([this] {
       if (pageChangePending_) pgMainChange();
     }));
   });
@@ -111,7 +111,7 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
   overview_->RefreshUserData();
   dsCoreListDataChange();
   dsMaterialListDataChange();
-  gb::app::SetGroupBoxHeaderCaptions(this);
+  gb::widgets::SetGroupBoxHeaderCaptions(this);
   FinishCreate();
 }
 
@@ -191,7 +191,7 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   row->addWidget(lblZDesc_, 1);
   row->addStretch();
 
-  using gb::app::Guarded;
+  using gb::widgets::Guarded;
   connect(dblkcbbCore_, &QComboBox::activated, this,
           [this](int index) { Guarded([this, index] { dblkcbbCoreClick(index); })(); });
   connect(dblkcbbMaterial_, &QComboBox::activated, this,
@@ -206,7 +206,7 @@ void TCoreForm::SetListFilter(TStandingList& list, const QString& filter) {
 
 void TCoreForm::pgMainChange() {
   pageChangePending_ = false;
-  gb::app::BusyCursor busy;
+  gb::widgets::BusyCursor busy;
   TStandingList& head = *dm_.adsCoreHeadList();
   TStandingList& materials = *dm_.adsMaterialList();
   const int coreKey = head.IsOpen() ? static_cast<int>(head.AsNumber(QStringLiteral("N"))) : -1;

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/TTamiqForm.h"
+#include "widgets/TTamiqForm.h"
 #include "calc/TRow.h"
 
 class QAction;
@@ -33,7 +33,7 @@ class TDataOverviewPage;
 class TAlValuePage;
 class TUeTPage;
 
-class TCoreForm : public QWidget, public gb::app::TTamiqForm {
+class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   Q_OBJECT
 
  public:

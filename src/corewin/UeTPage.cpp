@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "TCoreForm.h"
-#include "app/BusyCursor.h"
-#include "app/Reporter.h"
-#include "app/TGaussbenchApplication.h"
-#include "app/TNumEdit.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/Reporter.h"
+#include "widgets/Guarded.h"
+#include "widgets/TNumEdit.h"
 #include "calc/UeT.h"
 #include "charts/TChartView.h"
 
@@ -55,17 +55,17 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   QAction* action = form_.Action(QStringLiteral("acUevsT"));
   connect(button, &QPushButton::clicked, action, &QAction::trigger);
   connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-  connect(action, &QAction::triggered, this, gb::app::Guarded([this] { acUevsTExecute(); }));
+  connect(action, &QAction::triggered, this, gb::widgets::Guarded([this] { acUevsTExecute(); }));
   panel->addWidget(button);
 
   auto* gap = new QGroupBox(QStringLiteral("Air gap selection"), this);
   gap->setObjectName(QStringLiteral("gbAirGap"));
   auto* gapForm = new QFormLayout(gap);
-  neUes_ = new gb::app::TNumEdit(gap);
+  neUes_ = new gb::widgets::TNumEdit(gap);
   neUes_->setObjectName(QStringLiteral("neUes"));
   neUes_->SetRange(0, 1e6);
   neUes_->SetCaption(QStringLiteral("s [mm]"));
-  neMue25_ = new gb::app::TNumEdit(gap);
+  neMue25_ = new gb::widgets::TNumEdit(gap);
   neMue25_->setObjectName(QStringLiteral("neMue25"));
   neMue25_->SetReadOnlyResult(true);
   gapForm->addRow(QStringLiteral("s [mm]"), neUes_);
@@ -80,7 +80,7 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   rbUeT_->setChecked(true);
   rbUeTT_ = new QRadioButton(QStringLiteral("(µe (T) - µe (T1)) / µe (T)%"), mode);
   rbUeTT_->setObjectName(QStringLiteral("rbUeTT"));
-  neUeTemp_ = new gb::app::TNumEdit(mode);
+  neUeTemp_ = new gb::widgets::TNumEdit(mode);
   neUeTemp_->setObjectName(QStringLiteral("neUeTemp"));
   neUeTemp_->SetDecimals(0);
   neUeTemp_->SetRange(-273, 1000);
@@ -99,8 +99,8 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   panelWidget->setFixedWidth(260);
   layout->addWidget(panelWidget);
 
-  connect(rbUeT_, &QRadioButton::clicked, this, gb::app::Guarded([this] { rbUeTClick(); }));
-  connect(rbUeTT_, &QRadioButton::clicked, this, gb::app::Guarded([this] { rbUeTTClick(); }));
+  connect(rbUeT_, &QRadioButton::clicked, this, gb::widgets::Guarded([this] { rbUeTClick(); }));
+  connect(rbUeTT_, &QRadioButton::clicked, this, gb::widgets::Guarded([this] { rbUeTTClick(); }));
   connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TUeTPage::ShowReading);
 }
 
@@ -112,7 +112,7 @@ void TUeTPage::DrawUeTCurve() {
   in.relative = rbUeTT_->isChecked();
   in.T1 = neUeTemp_->Value();
   const gb::calc::TUeTResults r = gb::calc::DrawUeTCurve(form_.Dm(), in);
-  for (const auto& w : r.warnings) gb::app::ShowWarning(w.text, this);
+  for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
   if (!r.curve) return;
   QXYSeries* series = gb::charts::AddNewSeries(chart_, gb::charts::kLineWithPoints, r.curve->title, r.curve->tag);
   chart_->AddPoints(series, r.curve->points);
@@ -123,12 +123,12 @@ void TUeTPage::CalculateUe25() {
   in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
   in.s = neUes_->Value();
   const gb::calc::TUeTResults r = gb::calc::CalculateUe25(form_.Dm(), in);
-  for (const auto& w : r.warnings) gb::app::ShowWarning(w.text, this);
+  for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
   if (r.mue25) neMue25_->SetValue(*r.mue25);
 }
 
 void TUeTPage::acUevsTExecute() {
-  gb::app::BusyCursor busy;
+  gb::widgets::BusyCursor busy;
   DrawUeTCurve();
   CalculateUe25();
 }

@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-namespace gb::app {
+namespace gb::widgets {
 class TNumEdit;
 }
 namespace gb::charts {
@@ -48,11 +48,11 @@ class TUeTPage : public QWidget {
   QLineEdit* lbledtueT_ = nullptr;
   QLineEdit* lbledtueue_ = nullptr;
   QLabel* lblUeue_ = nullptr;
-  gb::app::TNumEdit* neUes_ = nullptr;
-  gb::app::TNumEdit* neMue25_ = nullptr;
+  gb::widgets::TNumEdit* neUes_ = nullptr;
+  gb::widgets::TNumEdit* neMue25_ = nullptr;
   QRadioButton* rbUeT_ = nullptr;
   QRadioButton* rbUeTT_ = nullptr;
-  gb::app::TNumEdit* neUeTemp_ = nullptr;
+  gb::widgets::TNumEdit* neUeTemp_ = nullptr;
 };
 
 }  // namespace gb::corewin

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Reporter.h"
+#include "widgets/Reporter.h"
 #include "app/TGaussbenchApplication.h"
 
 int main(int argc, char** argv) {
@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   gb::app::TGaussbenchApplication app(argc, argv);
   // No test may ever wait on a modal message box: messages a test does not
   // capture itself end up here.
-  gb::app::CapturingReporter unexpectedMessages;
+  gb::widgets::CapturingReporter unexpectedMessages;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

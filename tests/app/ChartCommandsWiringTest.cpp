@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
-#include "app/Reporter.h"
-#include "app/SaveDialog.h"
+#include "widgets/Reporter.h"
+#include "widgets/SaveDialog.h"
 #include "app/TMainForm.h"
-#include "app/TNumEdit.h"
+#include "widgets/TNumEdit.h"
 #include "charts/TChartView.h"
 #include "corewin/TCoreForm.h"
 
@@ -20,7 +20,7 @@ using gb::corewin::TCoreForm;
 struct Window {
   gb::test::ProgramFolder folder;
   TMainForm form{folder.Dm(), folder.Path()};
-  gb::app::CapturingReporter messages;
+  gb::widgets::CapturingReporter messages;
   void Trigger(const char* name) { form.findChild<QAction*>(QLatin1String(name))->trigger(); }
 };
 
@@ -34,7 +34,7 @@ TEST(ChartCommands, PagesWithoutAChart) {
   w.Trigger("acPrintChart");  // no child window at all
   w.form.OpenCoreWindow(TCoreForm::AlValue);
   EXPECT_EQ(w.form.ActiveChart(), nullptr);
-  gb::app::ScriptedSaveDialog dialog({w.folder.Path() + "never"});
+  gb::widgets::ScriptedSaveDialog dialog({w.folder.Path() + "never"});
   for (const char* command : kExportCommands) w.Trigger(command);
   w.Trigger("acClearChart");
   w.Trigger("acCopyChart");
@@ -52,7 +52,7 @@ TEST(ChartCommands, ExportAndClearActOnTheActiveChart) {
   ASSERT_NE(chart, nullptr);
   ASSERT_EQ(chart->CurveCount(), 1);
 
-  gb::app::ScriptedSaveDialog dialog({w.folder.Path() + "mue", QString()});
+  gb::widgets::ScriptedSaveDialog dialog({w.folder.Path() + "mue", QString()});
   w.Trigger("acExportToTxt");
   ASSERT_EQ(dialog.Filters(), QStringList{"Text files (*.txt)"});
   const QByteArray text = w.folder.ReadFile("mue.txt");  // the extension is added

@@ -8,12 +8,13 @@
 
 #include "app/TAboutBox.h"
 #include "app/TLicenceForm.h"
-#include "app/TTamiqForm.h"
+#include "widgets/TTamiqForm.h"
 #include "app/VersionInfo.h"
 
 namespace {
 
 using namespace gb::app;
+using namespace gb::widgets;
 
 // A window of the program whose design sets the given minimum size.
 class DesignedForm : public QWidget, public TTamiqForm {

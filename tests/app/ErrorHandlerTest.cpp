@@ -8,15 +8,15 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "app/Reporter.h"
+#include "widgets/Reporter.h"
 #include "app/TGaussbenchApplication.h"
 #include "data/DataErrors.h"
 
 namespace {
 
-using gb::app::CapturingReporter;
-using gb::app::ErrorReportText;
-using gb::app::MessageKind;
+using gb::widgets::CapturingReporter;
+using gb::widgets::ErrorReportText;
+using gb::widgets::MessageKind;
 
 struct ReportCase {
   const char* message;
@@ -86,7 +86,7 @@ TEST(ErrorHandler, GuardedSlotReportsFailureOfAClick) {
   CapturingReporter reporter;
   QPushButton button(QStringLiteral("Calculate"));
   int clicks = 0;
-  QObject::connect(&button, &QPushButton::clicked, gb::app::Guarded([&clicks] {
+  QObject::connect(&button, &QPushButton::clicked, gb::widgets::Guarded([&clicks] {
                      ++clicks;
                      QApplication::setOverrideCursor(Qt::WaitCursor);
                      throw gb::data::NoDataError();

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "AppTestSupport.h"
-#include "app/Reporter.h"
+#include "widgets/Reporter.h"
 #include "app/TMyFontClass.h"
 #include "app/TSettingsForm.h"
 
@@ -71,7 +71,7 @@ TEST(TMyFontClass, SavesFourKeysAndKeepsCharsetAndColor) {
 }
 
 TEST(TMyFontClass, UnwritableFolderSwitchesSavingOffSilently) {
-  gb::app::CapturingReporter reporter;
+  gb::widgets::CapturingReporter reporter;
   const TempFolder folder;
   TMyFontClass font(folder.UnwritableFolder() + QStringLiteral("application.ini"));
   font.SetApplicationFont(QFont(QStringLiteral("Arial"), 10));

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "app/Reporter.h"
+#include "widgets/Reporter.h"
 #include "app/TMainForm.h"
 #include "app/TMyFontClass.h"
 #include "app/TSettingsForm.h"
@@ -26,8 +26,8 @@
 
 namespace {
 
-using gb::app::CapturingReporter;
-using gb::app::MessageKind;
+using gb::widgets::CapturingReporter;
+using gb::widgets::MessageKind;
 using gb::app::TMainForm;
 using gb::test::ProcessEvents;
 using gb::test::ProgramFolder;

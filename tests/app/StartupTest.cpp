@@ -6,14 +6,14 @@
 
 #include "AppTestSupport.h"
 #include "app/Program.h"
-#include "app/Reporter.h"
+#include "widgets/Reporter.h"
 #include "app/TMainForm.h"
 #include "data/CatalogueFile.h"
 
 namespace {
 
-using gb::app::CapturingReporter;
-using gb::app::MessageKind;
+using gb::widgets::CapturingReporter;
+using gb::widgets::MessageKind;
 using gb::app::TMainForm;
 using gb::test::TempFolder;
 

@@ -18,7 +18,7 @@
 #include <QXYSeries>
 
 #include "ChartTestSupport.h"
-#include "app/Reporter.h"
+#include "widgets/Reporter.h"
 #include "charts/SheetTable.h"
 #include "charts/TChartSettingsDialog.h"
 
@@ -117,10 +117,10 @@ TEST(ExportNames, FiltersAndExtensions) {
 }
 
 TEST(PrintChart, WithoutAChartTheUserIsTold) {
-  gb::app::CapturingReporter reporter;
+  gb::widgets::CapturingReporter reporter;
   PrintChart(nullptr, nullptr);
   ASSERT_EQ(reporter.Messages().size(), 1u);
-  EXPECT_EQ(reporter.Messages()[0].kind, gb::app::MessageKind::Warning);
+  EXPECT_EQ(reporter.Messages()[0].kind, gb::widgets::MessageKind::Warning);
   EXPECT_EQ(reporter.Messages()[0].text, QStringLiteral("You must select graph!"));
 }
 
@@ -265,7 +265,7 @@ TEST(ChartSettings, UnusableRangesAreRefusedAndNothingChanges) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    gb::app::CapturingReporter reporter;
+    gb::widgets::CapturingReporter reporter;
     TChartView chart;
     TwoCurves(chart);
     const double oldMin = AxisMin(chart.LeftAxis());

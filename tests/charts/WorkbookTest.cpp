@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "ChartTestSupport.h"
-#include "app/Reporter.h"
+#include "widgets/Reporter.h"
 #include "charts/BiffWriter.h"
 #include "charts/ChartCommands.h"
 #include "charts/WorkbookWriters.h"
@@ -130,7 +130,7 @@ TEST(ChartSpreadsheets, OneCurveHasColumnsXAndYOnly) {
 }
 
 TEST(ChartSpreadsheets, ChartWithoutCurvesWritesNoFileAndSaysSo) {
-  gb::app::CapturingReporter reporter;
+  gb::widgets::CapturingReporter reporter;
   TChartView chart;
   QTemporaryDir dir;
   for (int kind : {kExportXls, kExportXlsx, kExportOds}) {

@@ -2,10 +2,10 @@
 #include <QRadioButton>
 
 #include "CoreWindowFixture.h"
-#include "app/TNumEdit.h"
+#include "widgets/TNumEdit.h"
 #include "corewin/AlValuePage.h"
 
-using gb::app::TNumEdit;
+using gb::widgets::TNumEdit;
 using gb::corewin::TCoreForm;
 
 namespace {
@@ -90,13 +90,13 @@ TEST_F(CoreWindow, AlPageRefusesTextThatIsNoNumber) {
   try {
     form_->AlValuePage()->acCalculateAlExecute();
     FAIL() << "no refusal";
-  } catch (const gb::app::InvalidNumericValue& e) {
+  } catch (const gb::widgets::InvalidNumericValue& e) {
     EXPECT_TRUE(QString(e.what()).startsWith("Invalid numeric value \"12abc\"")) << e.what();
   }
   EXPECT_EQ(Box(*form_, "nesAl1")->TryValue(), 42);  // nothing was computed
   box->setText("-5");
   box->setModified(true);
-  EXPECT_THROW(form_->AlValuePage()->acCalculateAlExecute(), gb::app::InvalidNumericValue);
+  EXPECT_THROW(form_->AlValuePage()->acCalculateAlExecute(), gb::widgets::InvalidNumericValue);
   box->setText("2,5");  // a decimal comma reads as a number
   box->setModified(true);
   EXPECT_NO_THROW(form_->AlValuePage()->acCalculateAlExecute());

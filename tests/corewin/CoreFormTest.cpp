@@ -12,7 +12,7 @@
 #include <QTableView>
 
 #include "CoreWindowFixture.h"
-#include "app/SaveDialog.h"
+#include "widgets/SaveDialog.h"
 #include "corewin/DataOverviewPage.h"
 
 using gb::corewin::TCoreForm;
@@ -186,7 +186,7 @@ TEST_F(CoreWindow, UserCoreGridExportsToItsSheet) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/cores.xls";
   {
-    gb::app::ScriptedSaveDialog dialog({dir.path() + "/cores", path});
+    gb::widgets::ScriptedSaveDialog dialog({dir.path() + "/cores", path});
     form_->Action("acExportUserCoreData")->trigger();
     EXPECT_EQ(dialog.Filters(), QStringList{"Microsoft Office Excel (*.xls)"});
     form_->DataOverviewPage()->CoreCount()->setValue(1);

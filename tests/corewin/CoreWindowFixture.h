@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "TestCatalogue.h"
-#include "app/Reporter.h"
+#include "widgets/Reporter.h"
 #include "corewin/TCoreForm.h"
 #include "data/TDm.h"
 
@@ -53,7 +53,7 @@ class CoreWindow : public ::testing::Test {
   }
   double Current(gb::data::TStandingList* list, const char* field) const { return list->AsNumber(field); }
 
-  gb::app::CapturingReporter messages_;
+  gb::widgets::CapturingReporter messages_;
   gb::test::TestCatalogue catalogue_;
   std::unique_ptr<gb::data::TDm> dm_ = std::make_unique<gb::data::TDm>();
   std::unique_ptr<gb::corewin::TCoreForm> form_;

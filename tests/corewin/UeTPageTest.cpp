@@ -3,11 +3,11 @@
 #include <QXYSeries>
 
 #include "CoreWindowFixture.h"
-#include "app/TNumEdit.h"
+#include "widgets/TNumEdit.h"
 #include "charts/TChartView.h"
 #include "corewin/UeTPage.h"
 
-using gb::app::TNumEdit;
+using gb::widgets::TNumEdit;
 using gb::corewin::TCoreForm;
 
 TEST_F(CoreWindow, UeTPageWorkedExampleAndCurveAccumulation) {

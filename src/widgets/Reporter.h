@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace gb::app {
+namespace gb::widgets {
 
 enum class MessageKind {
   Warning,      // caption "Warning", exclamation icon, OK
@@ -53,4 +53,4 @@ class CapturingReporter : public IReporter {
   IReporter* previous_;
 };
 
-}  // namespace gb::app
+}  // namespace gb::widgets

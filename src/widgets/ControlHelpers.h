@@ -15,7 +15,7 @@ namespace gb::data {
 class TDataSet;
 }
 
-namespace gb::app {
+namespace gb::widgets {
 
 // An item of a filled list: its text and, unless the list was filled
 // without keys, the integer key attached to it.
@@ -78,4 +78,4 @@ void SetGroupBoxHeaderCaptions(QWidget* Owner);
 // Other controls pass.
 bool CheckDataInControl(QWidget* Control);
 
-}  // namespace gb::app
+}  // namespace gb::widgets

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 
-namespace gb::app {
+namespace gb::widgets {
 
 class BusyCursor {
  public:
@@ -18,4 +18,4 @@ class BusyCursor {
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-}  // namespace gb::app
+}  // namespace gb::widgets

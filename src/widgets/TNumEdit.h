@@ -10,7 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace gb::app {
+namespace gb::widgets {
 
 // "Invalid numeric value ..." — shown to the user as it stands.
 class InvalidNumericValue : public std::runtime_error {
@@ -63,4 +63,4 @@ class TNumEdit : public QLineEdit {
   QString caption_;
 };
 
-}  // namespace gb::app
+}  // namespace gb::widgets

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace gb::app {
+namespace gb::widgets {
 
 // Asks for a file name to save to; empty when the user cancelled.
 // `filter` is in QFileDialog's form ("Text files (*.txt)").  Without
@@ -33,4 +33,4 @@ class ScriptedSaveDialog {
   ScriptedSaveDialog* previous_;
 };
 
-}  // namespace gb::app
+}  // namespace gb::widgets

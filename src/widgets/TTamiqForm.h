@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace gb::app {
+namespace gb::widgets {
 
 // Commands a window can be given (values in this order).
 enum TamiqFormCommand : std::uint8_t {
@@ -88,4 +88,4 @@ class TTamiqForm {
   int pixelsPerInch_ = 100;
 };
 
-}  // namespace gb::app
+}  // namespace gb::widgets

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-namespace gb::app {
+namespace gb::widgets {
 
 namespace {
 
@@ -54,4 +54,4 @@ QStringList CapturingReporter::Texts() const {
   return texts;
 }
 
-}  // namespace gb::app
+}  // namespace gb::widgets

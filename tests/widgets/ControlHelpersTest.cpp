@@ -12,14 +12,14 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "app/ControlHelpers.h"
-#include "app/Reporter.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/Reporter.h"
 #include "data/DataErrors.h"
 #include "data/TDataSet.h"
 
 namespace {
 
-using namespace gb::app;
+using namespace gb::widgets;
 using gb::data::TDataSet;
 
 // Rows as a catalogue query returns them, from an in-memory database.

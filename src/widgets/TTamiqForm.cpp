@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace gb::app {
+namespace gb::widgets {
 
 int DisplayScalePercent(int dotsPerInch) { return dotsPerInch * 100 / 96; }
 
@@ -45,4 +45,4 @@ void TTamiqForm::OnCommand(TamiqFormCommand command) {
   }
 }
 
-}  // namespace gb::app
+}  // namespace gb::widgets

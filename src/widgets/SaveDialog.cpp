@@ -2,7 +2,7 @@
 
 #include <QFileDialog>
 
-namespace gb::app {
+namespace gb::widgets {
 
 namespace {
 ScriptedSaveDialog* scripted = nullptr;
@@ -25,4 +25,4 @@ QString ScriptedSaveDialog::Next(const QString& filter) {
   return answers_.isEmpty() ? QString() : answers_.takeFirst();
 }
 
-}  // namespace gb::app
+}  // namespace gb::widgets

@@ -14,7 +14,7 @@
 #include "data/DataErrors.h"
 #include "data/TDataSet.h"
 
-namespace gb::app {
+namespace gb::widgets {
 
 namespace {
 
@@ -145,4 +145,4 @@ bool CheckDataInControl(QWidget* Control) {
   return false;
 }
 
-}  // namespace gb::app
+}  // namespace gb::widgets

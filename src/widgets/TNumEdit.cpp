@@ -6,7 +6,7 @@
 
 #include "magnetics/Numeric.h"
 
-namespace gb::app {
+namespace gb::widgets {
 
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -117,4 +117,4 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
 }
 
-}  // namespace gb::app
+}  // namespace gb::widgets

@@ -1,0 +1,32 @@
+#include "Guarded.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "Reporter.h"
+
+namespace gb::widgets {
+
+QString ErrorReportText(const QString& message) {
+  static const QString shownAsTheyAre[] = {
+      QStringLiteral("No material data available!"),
+      QStringLiteral("No data for this selection!"),
+      QStringLiteral("Window fill factor surpassed 100%!"),
+  };
+  bool unchanged = message.contains(QStringLiteral("Invalid numeric value"));
+  for (const QString& text : shownAsTheyAre) unchanged = unchanged || message == text;
+  QString text = unchanged ? message : QStringLiteral("Invalid operation!\n(") + message + QLatin1Char(')');
+  if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
+  return text;
+}
+
+void RestoreNormalCursor() {
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void ReportFailure(const QString& message) {
+  RestoreNormalCursor();
+  ShowError(ErrorReportText(message), QApplication::activeWindow());
+}
+
+}  // namespace gb::widgets
