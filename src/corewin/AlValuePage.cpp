@@ -13,6 +13,7 @@
 #include "TCoreForm.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/Reporter.h"
+#include "widgets/ScrollPanel.h"
 #include "widgets/Guarded.h"
 #include "widgets/TNumEdit.h"
 #include "calc/AlValue.h"
@@ -33,7 +34,7 @@ gb::widgets::TNumEdit* NumEdit(const QString& name, double value, bool readOnly,
 
 TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(form) {
   setObjectName(QStringLiteral("tsAlValue"));
-  auto* layout = new QGridLayout(this);
+  auto* layout = new QGridLayout();
 
   Group& g1 = groups_[0];
   g1.labels[0][0] = "Al [nH]";
@@ -94,6 +95,9 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
   layout->setRowStretch(2, 1);
   layout->setColumnStretch(0, 1);
   layout->setColumnStretch(1, 1);
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(gb::widgets::ScrollPage(layout, this));
 }
 
 QWidget* TAlValuePage::BuildGroup(Group& g, const QString& name, const QString& caption, const QString& radioName,

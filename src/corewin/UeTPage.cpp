@@ -14,6 +14,7 @@
 #include "TCoreForm.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/Reporter.h"
+#include "widgets/ScrollPanel.h"
 #include "widgets/Guarded.h"
 #include "widgets/TNumEdit.h"
 #include "calc/UeT.h"
@@ -94,10 +95,7 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   modeLayout->addLayout(t1Row);
   panel->addWidget(mode);
   panel->addStretch();
-  auto* panelWidget = new QWidget(this);
-  panelWidget->setLayout(panel);
-  panelWidget->setFixedWidth(260);
-  layout->addWidget(panelWidget);
+  layout->addWidget(gb::widgets::ScrollPanel(panel, this));
 
   connect(rbUeT_, &QRadioButton::clicked, this, gb::widgets::Guarded([this] { rbUeTClick(); }));
   connect(rbUeTT_, &QRadioButton::clicked, this, gb::widgets::Guarded([this] { rbUeTTClick(); }));
