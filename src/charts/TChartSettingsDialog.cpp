@@ -52,10 +52,6 @@ QIcon ColourIcon(const QColor& colour) {
 
 }  // namespace
 
-bool TChartSettingsDialog::Axis::RangeEdited() const {
-  return minimum->text() != shownMinimum || maximum->text() != shownMaximum;
-}
-
 TChartSettingsDialog::TChartSettingsDialog(TChartView* chart, QWidget* parent) : QDialog(parent), chart_(chart) {
   setWindowTitle(QStringLiteral("Chart settings"));
   setModal(true);
@@ -86,15 +82,16 @@ QWidget* TChartSettingsDialog::MakeChartPage() {
   form->addRow(QStringLiteral("Title:"), chartTitle_);
   layout->addLayout(form);
   layout->addWidget(MakeAxisBox(QStringLiteral("Bottom axis"), QStringLiteral("Bottom"), bottom_, chart_->BottomAxis(),
-                                chart_->BottomTitle(), chart_->BottomLogarithmic()));
+                                chart_->BottomTitle(), chart_->BottomLogarithmic(), !chart_->BottomFixed()));
   layout->addWidget(MakeAxisBox(QStringLiteral("Left axis"), QStringLiteral("Left"), left_, chart_->LeftAxis(),
-                                chart_->LeftTitle(), chart_->LeftLogarithmic()));
+                                chart_->LeftTitle(), chart_->LeftLogarithmic(), !chart_->LeftFixed()));
   layout->addStretch();
   return page;
 }
 
 QWidget* TChartSettingsDialog::MakeAxisBox(const QString& caption, const QString& name, Axis& axis,
-                                           QAbstractAxis* chartAxis, const QString& title, bool logarithmic) {
+                                           QAbstractAxis* chartAxis, const QString& title, bool logarithmic,
+                                           bool automatic) {
   auto* box = new QGroupBox(caption);
   auto* form = new QFormLayout(box);
   axis.title = new QLineEdit(title, box);
@@ -117,6 +114,10 @@ QWidget* TChartSettingsDialog::MakeAxisBox(const QString& caption, const QString
     axis.minimum->setEnabled(!on);
     axis.maximum->setEnabled(!on);
   });
+  // The dialog opens on the axis as it is: fitted to the curves or fixed.
+  axis.automatic->setChecked(automatic);
+  axis.minimum->setEnabled(!automatic);
+  axis.maximum->setEnabled(!automatic);
   form->addRow(QStringLiteral("Title:"), axis.title);
   form->addRow(QStringLiteral("Minimum:"), axis.minimum);
   form->addRow(QStringLiteral("Maximum:"), axis.maximum);
@@ -198,8 +199,10 @@ bool TChartSettingsDialog::ReadRange(const Axis& axis, double& minimum, double& 
 
 bool TChartSettingsDialog::Apply() {
   // Check every entry before anything changes.
-  const bool fixBottom = !bottom_.automatic->isChecked() && bottom_.RangeEdited();
-  const bool fixLeft = !left_.automatic->isChecked() && left_.RangeEdited();
+  // An axis without automatic scaling keeps the range in its fields (typed
+  // or as shown when the box was unchecked).
+  const bool fixBottom = !bottom_.automatic->isChecked();
+  const bool fixLeft = !left_.automatic->isChecked();
   double bottomMin = 0, bottomMax = 0, leftMin = 0, leftMax = 0;
   if (fixBottom && !ReadRange(bottom_, bottomMin, bottomMax)) return false;
   if (fixLeft && !ReadRange(left_, leftMin, leftMax)) return false;

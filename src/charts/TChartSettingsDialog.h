@@ -43,7 +43,6 @@ class TChartSettingsDialog : public QDialog {
     QCheckBox* automatic = nullptr;
     QCheckBox* logarithmic = nullptr;
     QString shownMinimum, shownMaximum;
-    bool RangeEdited() const;
   };
   struct Curve {
     QCheckBox* visible = nullptr;
@@ -55,7 +54,7 @@ class TChartSettingsDialog : public QDialog {
   QWidget* MakeChartPage();
   QWidget* MakeCurvePage();
   QWidget* MakeAxisBox(const QString& caption, const QString& name, Axis& axis, QAbstractAxis* chartAxis,
-                       const QString& title, bool logarithmic);
+                       const QString& title, bool logarithmic, bool automatic);
   void ChooseColour(int curve);
   // Reads an axis range; false after warning about it.
   bool ReadRange(const Axis& axis, double& minimum, double& maximum);

@@ -16,6 +16,8 @@ namespace gb::charts {
 
 namespace {
 constexpr const char* kTagProperty = "gbMatId";
+// No axis ever holds more grid lines than this.
+constexpr double kMaxTicks = 40;
 
 QFont TitleFont() {
   QFont font = QApplication::font();
@@ -24,21 +26,74 @@ QFont TitleFont() {
   return font;
 }
 
+// Grid steps of 1, 2, 2.5 or 5 times a power of ten, about `parts` of them
+// over [min, max]; 0 when no finite step exists.
+double NiceStep(double min, double max, double parts) {
+  const double raw = (max - min) / parts;
+  if (!std::isfinite(raw) || !(raw > 0)) return 0;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  if (!std::isfinite(magnitude) || !(magnitude > 0)) return 0;
+  const double norm = raw / magnitude;
+  const double step = (norm <= 1 ? 1 : norm <= 2 ? 2 : norm <= 2.5 ? 2.5 : norm <= 5 ? 5 : 10) * magnitude;
+  return std::isfinite(step) ? step : 0;
+}
+
+// Sets a linear axis to [lo, hi] with a tick every `step` from `anchor`.
+// Qt Charts lays the ticks out on every single change, so the order matters:
+// a new range under the old interval (or the other way round) can ask for
+// tens of thousands of ticks.  The axis therefore holds two fixed ticks while
+// range, anchor and interval change, and goes dynamic only when all three
+// fit.  A step that would give more than kMaxTicks ticks (or none) falls back
+// to a fixed count of ticks.
+void SetLinearAxis(QValueAxis* axis, double lo, double hi, double step, double anchor) {
+  axis->setTickType(QValueAxis::TicksFixed);
+  axis->setTickCount(2);
+  axis->setRange(lo, hi);
+  const double ticks = step > 0 ? (hi - lo) / step : 0;
+  if (step > 0 && std::isfinite(anchor) && ticks >= 1 && ticks <= kMaxTicks) {
+    axis->setTickAnchor(anchor);
+    axis->setTickInterval(step);
+    axis->setTickType(QValueAxis::TicksDynamic);
+  } else {
+    axis->setTickCount(5);
+  }
+}
+
+// Sets a logarithmic axis to [lo, hi] (both > 0).  Ticks come once per power
+// of the base; over many decades the base grows (10, 100, 1000 …) so that the
+// axis holds at most about a dozen labels.  The base and the range change in
+// the order that never passes through more ticks than before or after.
+void SetLogAxis(QLogValueAxis* axis, double lo, double hi) {
+  const double decades = std::log10(hi) - std::log10(lo);
+  const double perLabel = std::isfinite(decades) ? std::max(1.0, std::ceil(decades / 12)) : 1;
+  const double base = std::pow(10.0, perLabel);
+  axis->setMinorTickCount(perLabel > 1 ? 0 : 8);
+  if (base > axis->base()) {
+    axis->setBase(base);
+    axis->setRange(lo, hi);
+  } else {
+    axis->setRange(lo, hi);
+    axis->setBase(base);
+  }
+}
+
 // A range with some air, on decade bounds for logarithmic axes.
 void FitAxis(QAbstractAxis* axis, bool logarithmic, double min, double max) {
   if (logarithmic) {
-    if (!(max > 0)) {
+    if (!(max > 0) || !std::isfinite(max)) {
       min = 1;
       max = 10;
     }
-    if (!(min > 0)) min = max / 1000;
+    if (!(min > 0) || !std::isfinite(min)) min = max / 1000;
     double lo = std::pow(10.0, std::floor(std::log10(min)));
     double hi = std::pow(10.0, std::ceil(std::log10(max)));
+    if (!(lo > 0)) lo = std::numeric_limits<double>::min();
+    if (!std::isfinite(hi)) hi = std::numeric_limits<double>::max();
     if (lo == hi) hi = lo * 10;
-    axis->setRange(lo, hi);
+    SetLogAxis(static_cast<QLogValueAxis*>(axis), lo, hi);
     return;
   }
-  if (!(min <= max)) {
+  if (!(min <= max) || !std::isfinite(min) || !std::isfinite(max)) {
     min = 0;
     max = 1;
   }
@@ -47,18 +102,32 @@ void FitAxis(QAbstractAxis* axis, bool logarithmic, double min, double max) {
     min -= pad;
     max += pad;
   }
-  // About eight grid steps of 1, 2, 2.5 or 5 times a power of ten.
-  const double raw = (max - min) / 8;
-  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-  const double norm = raw / magnitude;
-  const double step = (norm <= 1 ? 1 : norm <= 2 ? 2 : norm <= 2.5 ? 2.5 : norm <= 5 ? 5 : 10) * magnitude;
-  const double lo = std::floor(min / step) * step;
-  const double hi = std::ceil(max / step) * step;
-  auto* value = static_cast<QValueAxis*>(axis);
-  value->setRange(lo, hi);
-  value->setTickType(QValueAxis::TicksDynamic);
-  value->setTickAnchor(lo);
-  value->setTickInterval(step);
+  // About eight grid steps, the range widened to whole steps.
+  const double step = NiceStep(min, max, 8);
+  double lo = min, hi = max;
+  if (step > 0) {
+    lo = std::floor(min / step) * step;
+    hi = std::ceil(max / step) * step;
+  }
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !(lo < hi)) {
+    lo = min;
+    hi = max;
+  }
+  SetLinearAxis(static_cast<QValueAxis*>(axis), lo, hi, step, lo);
+}
+
+// A range the user fixed: kept exactly, with grid steps chosen for it and
+// anchored on a whole step so the labels read well (−3 … 3 by 1).
+void FixAxis(QAbstractAxis* axis, bool logarithmic, double min, double max) {
+  if (logarithmic) {
+    if (!(min > 0) || !(max > min)) return FitAxis(axis, true, min, max);
+    SetLogAxis(static_cast<QLogValueAxis*>(axis), min, max);
+    return;
+  }
+  if (!(min < max) || !std::isfinite(min) || !std::isfinite(max)) return FitAxis(axis, false, min, max);
+  const double step = NiceStep(min, max, 8);
+  const double anchor = step > 0 ? std::ceil(min / step) * step : min;
+  SetLinearAxis(static_cast<QValueAxis*>(axis), min, max, step, anchor);
 }
 }  // namespace
 
@@ -114,6 +183,7 @@ void TChartView::SetBottomAxis(const QString& title, bool logarithmic) {
   }
   bottom_ = MakeAxis(title, logarithmic, Qt::AlignBottom, bottom_);
   bottomLog_ = logarithmic;
+  bottomFixed_ = false;  // a range of the other kind of axis means nothing here
   Rescale();
 }
 
@@ -124,6 +194,7 @@ void TChartView::SetLeftAxis(const QString& title, bool logarithmic) {
   }
   left_ = MakeAxis(title, logarithmic, Qt::AlignLeft, left_);
   leftLog_ = logarithmic;
+  leftFixed_ = false;  // a range of the other kind of axis means nothing here
   Rescale();
 }
 
@@ -132,12 +203,12 @@ QString TChartView::LeftTitle() const { return left_->titleText(); }
 
 void TChartView::SetBottomRange(double min, double max) {
   bottomFixed_ = true;
-  bottom_->setRange(min, max);
+  FixAxis(bottom_, bottomLog_, min, max);
 }
 
 void TChartView::SetLeftRange(double min, double max) {
   leftFixed_ = true;
-  left_->setRange(min, max);
+  FixAxis(left_, leftLog_, min, max);
 }
 
 void TChartView::SetBottomAutomatic() {

@@ -209,6 +209,7 @@ TEST(ChartSettings, ShowsTheChartAndAppliesOnOk) {
   Child<QLineEdit>(dialog, "edtTitle")->setText(QStringLiteral("µa vs. B"));
   Child<QLineEdit>(dialog, "edtLeftTitle")->setText(QStringLiteral("µa [-]"));
   Child<QCheckBox>(dialog, "cbBottomLogarithmic")->setChecked(true);
+  Child<QCheckBox>(dialog, "cbBottomAutomatic")->setChecked(false);
   Child<QLineEdit>(dialog, "edtBottomMin")->setText(QStringLiteral("10"));
   Child<QLineEdit>(dialog, "edtBottomMax")->setText(QStringLiteral("1000"));
   Child<QLineEdit>(dialog, "edtCurveTitle0")->setText(QStringLiteral("renamed"));
@@ -272,6 +273,7 @@ TEST(ChartSettings, UnusableRangesAreRefusedAndNothingChanges) {
     TChartSettingsDialog dialog(&chart);
     dialog.show();
     Child<QLineEdit>(dialog, "edtTitle")->setText(QStringLiteral("changed"));
+    Child<QCheckBox>(dialog, "cbLeftAutomatic")->setChecked(false);
     Child<QLineEdit>(dialog, "edtLeftMin")->setText(QString::fromLatin1(c.minimum));
     Child<QLineEdit>(dialog, "edtLeftMax")->setText(QString::fromLatin1(c.maximum));
     Child<QCheckBox>(dialog, "cbLeftLogarithmic")->setChecked(c.logarithmic);
@@ -291,6 +293,7 @@ TEST(ChartSettings, GermanNumbersInTheRangeFields) {
   TChartView chart;
   TwoCurves(chart);
   TChartSettingsDialog dialog(&chart);
+  Child<QCheckBox>(dialog, "cbLeftAutomatic")->setChecked(false);
   Child<QLineEdit>(dialog, "edtLeftMin")->setText(QStringLiteral("0,5"));
   Child<QLineEdit>(dialog, "edtLeftMax")->setText(QStringLiteral("4500,25"));
   ASSERT_TRUE(dialog.Apply());
@@ -298,4 +301,27 @@ TEST(ChartSettings, GermanNumbersInTheRangeFields) {
   EXPECT_DOUBLE_EQ(AxisMax(chart.LeftAxis()), 4500.25);
   TChartSettingsDialog shown(&chart);
   EXPECT_EQ(Child<QLineEdit>(shown, "edtLeftMax")->text(), QStringLiteral("4500,25"));
+}
+
+TEST(ChartSettings, OpensOnTheAxesAsTheyAre) {
+  TChartView chart;
+  TwoCurves(chart);
+  {
+    TChartSettingsDialog dialog(&chart);
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "cbBottomAutomatic")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "cbLeftAutomatic")->isChecked());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, "edtLeftMin")->isEnabled());
+  }
+  chart.SetLeftRange(-3, 3);
+  TChartSettingsDialog dialog(&chart);
+  EXPECT_TRUE(Child<QCheckBox>(dialog, "cbBottomAutomatic")->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>(dialog, "cbLeftAutomatic")->isChecked());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, "edtLeftMin")->isEnabled());
+  // Unchecking alone fixes the range as shown.
+  Child<QCheckBox>(dialog, "cbBottomAutomatic")->setChecked(false);
+  const double min = AxisMin(chart.BottomAxis()), max = AxisMax(chart.BottomAxis());
+  ASSERT_TRUE(dialog.Apply());
+  EXPECT_TRUE(chart.BottomFixed());
+  EXPECT_DOUBLE_EQ(AxisMin(chart.BottomAxis()), min);
+  EXPECT_DOUBLE_EQ(AxisMax(chart.BottomAxis()), max);
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLogValueAxis>
 #include <QValueAxis>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace gb::charts;
@@ -67,4 +69,120 @@ TEST(ChartView, ReaderOnlyWithCurves) {
   EXPECT_TRUE(chart.ValueAt(QPoint(200, 150), value));
   EXPECT_GT(value.x(), 0);
   EXPECT_LT(value.x(), 100);
+}
+
+namespace {
+
+// Grid lines an axis asks Qt Charts for in its present state.
+double TickCount(const QAbstractAxis* axis) {
+  if (const auto* v = qobject_cast<const QValueAxis*>(axis)) {
+    if (v->tickType() == QValueAxis::TicksFixed) return v->tickCount();
+    return v->tickInterval() > 0 ? (v->max() - v->min()) / v->tickInterval() + 1 : 1e9;
+  }
+  if (const auto* l = qobject_cast<const QLogValueAxis*>(axis))
+    return (std::log10(l->max()) - std::log10(l->min())) / std::log10(l->base()) + 1;
+  return 0;
+}
+
+// Records the most ticks either axis held at any moment, also between the
+// single changes of one rescale (each change lays the ticks out at once).
+class TickWatch {
+ public:
+  explicit TickWatch(TChartView& chart) : chart_(chart) {}
+  void Check() {
+    for (QAbstractAxis* axis : {chart_.BottomAxis(), chart_.LeftAxis()}) {
+      if (watched_.contains(axis)) continue;
+      watched_ << axis;
+      auto note = [this, axis] { most_ = std::max(most_, TickCount(axis)); };
+      if (auto* v = qobject_cast<QValueAxis*>(axis)) {
+        QObject::connect(v, &QValueAxis::rangeChanged, note);
+        QObject::connect(v, &QValueAxis::tickIntervalChanged, note);
+        QObject::connect(v, &QValueAxis::tickTypeChanged, note);
+        QObject::connect(v, &QValueAxis::tickAnchorChanged, note);
+      } else if (auto* l = qobject_cast<QLogValueAxis*>(axis)) {
+        QObject::connect(l, &QLogValueAxis::rangeChanged, note);
+        QObject::connect(l, &QLogValueAxis::baseChanged, note);
+      }
+      note();
+    }
+  }
+  double Most() const { return most_; }
+
+ private:
+  TChartView& chart_;
+  QList<QAbstractAxis*> watched_;
+  double most_ = 0;
+};
+
+}  // namespace
+
+// Every order of calls that once froze the program (Qt Charts created tens of
+// thousands of ticks when a new range met the old interval): no axis ever
+// holds more than a few dozen ticks, and a fixed range gets readable labels.
+TEST(ChartView, AxesNeverHoldMoreThanAFewDozenTicks) {
+  using Step = std::function<void(TChartView&)>;
+  auto curve = [](std::vector<gb::magnetics::TRealPoint> points) {
+    return [points](TChartView& c) { c.AddPoints(AddNewSeries(&c, 1, "c", 1), points); };
+  };
+  auto clear = [](TChartView& c) { DeleteSeriesFromChart(&c); };
+  auto empty = [](TChartView& c) { c.AddPoints(AddNewSeries(&c, 1, "e", 1), {}); };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"clear, empty curve, then µe up to 5000",
+       {curve({{-40, 1}, {140, 2}}), clear, empty, curve({{-40, 0}, {140, 5000}})}},
+      {"large, then small, then large again",
+       {curve({{0, 0}, {1e6, 1e6}}), clear, curve({{0, 0}, {1e-3, 1e-3}}), clear, curve({{0, 0}, {1e9, 1e9}})}},
+      {"a single point, then a wide curve", {curve({{7, 7}}), curve({{-1e5, -1e5}, {1e5, 1e5}})}},
+      {"log axes over many decades",
+       {[](TChartView& c) {
+          c.SetBottomAxis("f", true);
+          c.SetLeftAxis("Z", true);
+        },
+        curve({{1e-3, 1e-200}, {1e6, 1e200}}), clear, curve({{1, 1}, {10, 10}})}},
+      {"fixed ranges typed by the user",
+       {curve({{0, 0}, {0.001, 0.001}}),
+        [](TChartView& c) {
+          c.SetLeftRange(0, 1e7);
+          c.SetBottomRange(-3, 3);
+        },
+        [](TChartView& c) { c.SetLeftRange(-1e-9, 1e-9); }, [](TChartView& c) { c.ClearFixedRanges(); }}},
+      {"switching the kind of axis back and forth",
+       {curve({{0.1, 1}, {5000, 3000}}), [](TChartView& c) { c.SetBottomAxis("f", true); },
+        [](TChartView& c) { c.SetBottomAxis("f", false); }, [](TChartView& c) { c.SetLeftAxis("y", true); }}},
+      {"values at the ends of double", {curve({{-1.7e308, 1e-308}, {1.7e308, 1.7e308}})}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TChartView chart;
+    chart.resize(600, 400);
+    TickWatch watch(chart);
+    watch.Check();
+    for (const Step& step : c.steps) {
+      step(chart);
+      watch.Check();
+      for (QAbstractAxis* axis : {chart.BottomAxis(), chart.LeftAxis()}) {
+        EXPECT_GE(TickCount(axis), 2);
+        EXPECT_LE(TickCount(axis), 41);
+      }
+    }
+    EXPECT_LE(watch.Most(), 41);
+  }
+}
+
+TEST(ChartView, FixedRangeGetsReadableLabels) {
+  TChartView chart;
+  chart.AddPoints(AddNewSeries(&chart, 1, "µe", 1), {{-40, 0}, {140, 5000}});
+  chart.SetLeftRange(-3, 3);
+  auto* y = qobject_cast<QValueAxis*>(chart.LeftAxis());
+  ASSERT_NE(y, nullptr);
+  EXPECT_DOUBLE_EQ(y->min(), -3);
+  EXPECT_DOUBLE_EQ(y->max(), 3);
+  ASSERT_EQ(y->tickType(), QValueAxis::TicksDynamic);
+  EXPECT_DOUBLE_EQ(y->tickInterval(), 1);
+  EXPECT_DOUBLE_EQ(std::remainder(y->tickAnchor(), 1.0), 0.0);  // labels on whole numbers
+  // A curve far off the fixed range leaves the range alone; Clear chart too.
+  chart.AddPoints(AddNewSeries(&chart, 1, "far", 2), {{0, 1e6}});
+  EXPECT_DOUBLE_EQ(y->max(), 3);
 }
