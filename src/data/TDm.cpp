@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "DataErrors.h"
+#include "NaturalOrder.h"
 
 namespace gb::data {
 
@@ -44,15 +45,15 @@ TDm::TDm(QObject* parent) : QObject(parent) {
                      "dt,f,b,t,pv,tandmuei,af,dcresist\n"
                      "from material\n"
                      "where aktuell = true\n"
-                     "order by name collate nocase"));
+                     "order by name collate natural_order"));
   adsCoreList_ = std::make_unique<TStandingList>(
-      QStringLiteral("adsCoreList"), kCoreColumns + QStringLiteral("\nfrom Kernform\norder by kerntyp collate nocase"));
+      QStringLiteral("adsCoreList"), kCoreColumns + QStringLiteral("\nfrom Kernform\norder by CORE_SOURCE_ID = 2, kerntyp collate natural_order"));
   adsCoreHeadList_ = std::make_unique<TStandingList>(
       QStringLiteral("adsCoreHeadList"),
-      kCoreColumns + QStringLiteral(",\nCORE_SOURCE_ID\nfrom Kernform\norder by kerntyp collate nocase"));
+      kCoreColumns + QStringLiteral(",\nCORE_SOURCE_ID\nfrom Kernform\norder by CORE_SOURCE_ID = 2, kerntyp collate natural_order"));
   adsMaterialList_ = std::make_unique<TStandingList>(
       QStringLiteral("adsMaterialList"),
-      kMaterialColumns + QStringLiteral("from Material\norder by Name collate nocase"));
+      kMaterialColumns + QStringLiteral("from Material\norder by Name collate natural_order"));
 }
 
 TDm::~TDm() {
@@ -94,6 +95,11 @@ void TDm::Open(const QString& folder) {
       throw CatalogueOpenError(message);
     }
   }
+  // Lists sort names as an engineer reads them (EP 7 before EP 10).
+  if (!RegisterNaturalCollation(conGbx_)) {
+    conGbx_.close();
+    throw CatalogueOpenError(QStringLiteral("The catalogue connection does not take the natural sort order."));
+  }
 
   for (TStandingList* list : {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()})
     list->Open(conGbx_);
@@ -133,15 +139,15 @@ TDataSet TDm::adsMatData(double Id) const {
 }
 
 TDataSet TDm::adsMaterial() const {
-  return Query(QStringLiteral("select N, name from material\nwhere aktuell = true\norder by name collate nocase"));
+  return Query(QStringLiteral("select N, name from material\nwhere aktuell = true\norder by name collate natural_order"));
 }
 
 TDataSet TDm::adsPvMat() const {
-  return Query(QStringLiteral("select N, Name from material\nwhere pv > 0 and \naktuell = true\norder by name collate nocase"));
+  return Query(QStringLiteral("select N, Name from material\nwhere pv > 0 and \naktuell = true\norder by name collate natural_order"));
 }
 
 TDataSet TDm::adsUaMat() const {
-  return Query(QStringLiteral("select N, Name from material\nwhere mua = true\norder by name collate nocase"));
+  return Query(QStringLiteral("select N, Name from material\nwhere mua = true\norder by name collate natural_order"));
 }
 
 TDataSet TDm::adsGetCoreData(const QString& Cor) const {
