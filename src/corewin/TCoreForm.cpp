@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -20,6 +21,7 @@
 #include "UeTPage.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ControlHelpers.h"
+#include "widgets/TListComboBox.h"
 #include "widgets/Guarded.h"
 #include "calc/PageFilters.h"
 #include "data/TDm.h"
@@ -135,12 +137,17 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   auto* row = new QHBoxLayout(band);
   lblCore_ = new QLabel(QStringLiteral("Core"), band);
   lblCore_->setObjectName(QStringLiteral("lblCore"));
-  dblkcbbCore_ = new QComboBox(band);
+  auto* core = new gb::widgets::TListComboBox(band);
+  dblkcbbCore_ = core;
   dblkcbbCore_->setObjectName(QStringLiteral("dblkcbbCore"));
   dblkcbbCore_->setMinimumWidth(160);
   dblkcbbCore_->setMaxVisibleItems(25);
-  dblkcbbCore_->setModel(dm_.adsCoreHeadList());
-  dblkcbbCore_->setModelColumn(FieldColumn(*dm_.adsCoreHeadList(), QStringLiteral("Kerntyp")));
+  core->BindList(dm_.adsCoreHeadList(),
+                 [this] { return FieldColumn(*dm_.adsCoreHeadList(), QStringLiteral("Kerntyp")); });
+  // The list is long: typed text narrows it ("ETD 3" offers the ETD 3x types).
+  core->SetTypeToSearch(true);
+  dblkcbbCore_->lineEdit()->setObjectName(QStringLiteral("edtCoreSearch"));
+  dblkcbbCore_->lineEdit()->setPlaceholderText(QStringLiteral("type to search"));
   lblCore_->setBuddy(dblkcbbCore_);
   cbLowProfile_ = new QCheckBox(QStringLiteral("Low profile"), band);
   cbLowProfile_->setObjectName(QStringLiteral("cbLowProfile"));
@@ -148,11 +155,13 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   cbWithHole_->setObjectName(QStringLiteral("cbWithHole"));
   lblMaterial_ = new QLabel(QStringLiteral("Material"), band);
   lblMaterial_->setObjectName(QStringLiteral("lblMaterial"));
-  dblkcbbMaterial_ = new QComboBox(band);
+  auto* material = new gb::widgets::TListComboBox(band);
+  dblkcbbMaterial_ = material;
   dblkcbbMaterial_->setObjectName(QStringLiteral("dblkcbbMaterial"));
   dblkcbbMaterial_->setMinimumWidth(110);
-  dblkcbbMaterial_->setModel(dm_.adsMaterialList());
-  dblkcbbMaterial_->setModelColumn(FieldColumn(*dm_.adsMaterialList(), QStringLiteral("Name")));
+  dblkcbbMaterial_->setMaxVisibleItems(25);
+  material->BindList(dm_.adsMaterialList(),
+                     [this] { return FieldColumn(*dm_.adsMaterialList(), QStringLiteral("Name")); });
   lblMaterial_->setBuddy(dblkcbbMaterial_);
 
   rgTemperature_ = new QGroupBox(QStringLiteral("Temperature"), band);
