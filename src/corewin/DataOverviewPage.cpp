@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QStyledItemDelegate>
@@ -32,19 +33,70 @@
 #include "widgets/Guarded.h"
 #include "calc/TRow.h"
 #include "data/TDm.h"
+#include "magnetics/Numeric.h"
 
 namespace gb::corewin {
 
 namespace {
 
-// Floating-point cells as "%.2f"; text and whole numbers as they are.
+// Floating-point cells show as "%.2f" (text and whole numbers as they are),
+// but an edit works on the stored number in full: the editor opens with all
+// its digits (K2 −0.7542, not −0.75), and a cell left unchanged keeps its
+// value exactly.  Typed numbers read as everywhere in the program ("," or
+// "." as the decimal point); text that is no number is refused and the cell
+// keeps its value.
 class TwoDecimalsDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  TwoDecimalsDelegate(QSqlTableModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
   QString displayText(const QVariant& value, const QLocale& locale) const override {
     if (value.typeId() == QMetaType::Double) return locale.toString(value.toDouble(), 'f', 2);
     return QStyledItemDelegate::displayText(value, locale);
   }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    if (!IsNumberColumn(index)) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* edit = new QLineEdit(parent);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit || !IsNumberColumn(index)) return QStyledItemDelegate::setEditorData(editor, index);
+    edit->setText(StoredText(index));
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit || !IsNumberColumn(index)) return QStyledItemDelegate::setModelData(editor, model, index);
+    const QString text = edit->text().trimmed();
+    if (text == StoredText(index)) return;  // unchanged: the stored value stays as it is
+    if (text.isEmpty()) {
+      model->setData(index, QVariant(QMetaType(QMetaType::Double)));
+      return;
+    }
+    double value = 0;
+    if (!gb::magnetics::TryParseNumber(text.toStdString(), value)) {
+      gb::widgets::ShowWarning(QStringLiteral("Invalid numeric value: %1").arg(text.left(40)), edit->window());
+      return;
+    }
+    model->setData(index, value);
+  }
+
+ private:
+  bool IsNumberColumn(const QModelIndex& index) const {
+    const QMetaType type = model_->record().field(index.column()).metaType();
+    return type.id() == QMetaType::Double;
+  }
+  static QString StoredText(const QModelIndex& index) {
+    const QVariant value = index.data(Qt::EditRole);
+    if (value.isNull() || !value.isValid()) return QString();
+    return QString::fromStdString(gb::magnetics::FormatGeneral(value.toDouble()));
+  }
+
+  QSqlTableModel* model_;
 };
 
 QLineEdit* ReadOnlyField(const QString& field, QWidget* parent) {
@@ -138,7 +190,7 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
   grid_ = new QTableView(grpUser);
   grid_->setObjectName(QStringLiteral("dbdvgrdUserData"));
   grid_->setModel(adsUserData_);
-  grid_->setItemDelegate(new TwoDecimalsDelegate(grid_));
+  grid_->setItemDelegate(new TwoDecimalsDelegate(adsUserData_, grid_));
   grid_->verticalHeader()->setDefaultSectionSize(22);
   grid_->verticalHeader()->setFixedWidth(14);  // the narrow row indicator
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -313,6 +365,9 @@ void TDataOverviewPage::InsertUserCore() {
 void TDataOverviewPage::DeleteUserCore() {
   const QModelIndex current = grid_->currentIndex();
   if (!current.isValid()) return;
+  const int nameColumn = adsUserData_->record().indexOf(QStringLiteral("Kerntyp"));
+  const QString name = adsUserData_->data(adsUserData_->index(current.row(), nameColumn)).toString();
+  if (!gb::widgets::Confirm(QStringLiteral("Delete the user core \"%1\"?").arg(name), this)) return;
   adsUserData_->removeRow(current.row());
   PostUserData();
 }

@@ -17,6 +17,11 @@ class MessageBoxReporter : public IReporter {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.exec();
   }
+  bool Ask(const QString& caption, const QString& text, QWidget* parent) override {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  }
 };
 
 MessageBoxReporter& DefaultReporter() {
@@ -40,12 +45,21 @@ void ShowError(const QString& text, QWidget* parent) {
   Reporter().Show(MessageKind::Error, QApplication::applicationName(), text, parent);
 }
 
+bool Confirm(const QString& text, QWidget* parent) {
+  return Reporter().Ask(QStringLiteral("Confirm"), text, parent);
+}
+
 CapturingReporter::CapturingReporter() : previous_(current) { current = this; }
 
 CapturingReporter::~CapturingReporter() { current = previous_; }
 
 void CapturingReporter::Show(MessageKind kind, const QString& caption, const QString& text, QWidget*) {
   messages_.push_back({kind, caption, text});
+}
+
+bool CapturingReporter::Ask(const QString& caption, const QString& text, QWidget*) {
+  messages_.push_back({MessageKind::Question, caption, text});
+  return answer_;
 }
 
 QStringList CapturingReporter::Texts() const {

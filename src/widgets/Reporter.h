@@ -13,12 +13,15 @@ enum class MessageKind {
   Warning,      // caption "Warning", exclamation icon, OK
   Error,        // caption = application title, stop icon, OK
   Information,  // caption as given, information icon, OK
+  Question,     // caption "Confirm", question icon, Yes and No (No is the default)
 };
 
 class IReporter {
  public:
   virtual ~IReporter() = default;
   virtual void Show(MessageKind kind, const QString& caption, const QString& text, QWidget* parent) = 0;
+  // A yes/no question; true for Yes.
+  virtual bool Ask(const QString& caption, const QString& text, QWidget* parent) = 0;
 };
 
 // The reporter in use: message boxes unless a test installed another.
@@ -29,6 +32,8 @@ void SetReporter(IReporter* reporter);
 // The usual forms.
 void ShowWarning(const QString& text, QWidget* parent = nullptr);
 void ShowError(const QString& text, QWidget* parent = nullptr);
+// Asks before something that cannot be undone; true when the user said Yes.
+bool Confirm(const QString& text, QWidget* parent = nullptr);
 
 // Collects messages instead of showing them while it exists.
 class CapturingReporter : public IReporter {
@@ -44,12 +49,16 @@ class CapturingReporter : public IReporter {
   CapturingReporter& operator=(const CapturingReporter&) = delete;
 
   void Show(MessageKind kind, const QString& caption, const QString& text, QWidget* parent) override;
+  // Questions are recorded as messages of kind Question and get this answer.
+  bool Ask(const QString& caption, const QString& text, QWidget* parent) override;
+  void SetAnswer(bool yes) { answer_ = yes; }
   const std::vector<Message>& Messages() const { return messages_; }
   QStringList Texts() const;
   void Clear() { messages_.clear(); }
 
  private:
   std::vector<Message> messages_;
+  bool answer_ = true;
   IReporter* previous_;
 };
 

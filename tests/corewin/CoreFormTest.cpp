@@ -10,6 +10,7 @@
 #include <QSqlTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTest>
 
 #include "CoreWindowFixture.h"
 #include "widgets/SaveDialog.h"
@@ -150,7 +151,9 @@ TEST_F(CoreWindow, UserCoresAreCreatedListedAndDeleted) {
   page->DeleteUserCore();
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_FALSE(ComboItems("dblkcbbCore").contains("Core 1"));
-  EXPECT_TRUE(messages_.Messages().empty()) << messages_.Texts().join('|').toStdString();
+  // Only the question before deleting.
+  ASSERT_EQ(messages_.Messages().size(), 1u) << messages_.Texts().join('|').toStdString();
+  EXPECT_EQ(messages_.Messages()[0].kind, gb::widgets::MessageKind::Question);
 }
 
 TEST_F(CoreWindow, GridInsertMakesAUserCore) {
@@ -208,4 +211,65 @@ TEST_F(CoreWindow, UserCoreGridExportsToItsSheet) {
   EXPECT_EQ(rows[1].toArray()[0].toString(), QStringLiteral("Core 1"));
   EXPECT_DOUBLE_EQ(rows[1].toArray()[1].toDouble(), 120);
   EXPECT_EQ(rows[2].toArray()[0].toString(), QStringLiteral("Core 2"));
+}
+
+// An edit works on the stored number, not on the two decimals the grid shows.
+TEST_F(CoreWindow, GridEditKeepsTheStoredPrecision) {
+  form_->show();
+  PickCore("X 40");  // K2 −0.7, CDF 1.3
+  form_->Action("acCopyCoreData")->trigger();
+  auto* page = form_->DataOverviewPage();
+  QSqlTableModel* grid = page->UserData();
+  QTableView* view = page->Grid();
+  ASSERT_EQ(grid->rowCount(), 1);
+  const auto cell = [&](const char* field) { return grid->index(0, grid->record().indexOf(field)); };
+  grid->setData(cell("K2"), -0.7542);
+  grid->setData(cell("CDF"), 0.01328);
+  ASSERT_TRUE(page->PostUserData());
+
+  const struct {
+    const char* field;
+    const char* typed;  // nullptr: open the editor and leave it unchanged
+    double stored;
+    bool warned;
+  } cases[] = {
+      {"K2", nullptr, -0.7542, false},
+      {"CDF", nullptr, 0.01328, false},
+      {"K2", "-0,7551", -0.7551, false},  // a decimal comma reads as everywhere
+      {"CDF", "abc", 0.01328, true},      // no number: refused, the value stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + (c.typed ? c.typed : "(unchanged)"));
+    messages_.Clear();
+    const QModelIndex index = cell(c.field);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index) ? view->indexWidget(index)
+                                                                     : QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    if (c.typed) editor->setText(QString::fromUtf8(c.typed));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(page->PostUserData());
+    EXPECT_DOUBLE_EQ(cell(c.field).data().toDouble(), c.stored);
+    EXPECT_EQ(!messages_.Messages().empty(), c.warned) << messages_.Texts().join('|').toStdString();
+  }
+}
+
+TEST_F(CoreWindow, DeletingAUserCoreAsksFirstNamingIt) {
+  PickCore("X 40");
+  form_->Action("acCopyCoreData")->trigger();
+  auto* page = form_->DataOverviewPage();
+  QSqlTableModel* grid = page->UserData();
+  page->Grid()->setCurrentIndex(grid->index(0, grid->record().indexOf("Kerntyp")));
+  messages_.SetAnswer(false);
+  page->DeleteUserCore();
+  ASSERT_EQ(messages_.Messages().size(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].kind, gb::widgets::MessageKind::Question);
+  EXPECT_EQ(messages_.Messages()[0].text, QStringLiteral("Delete the user core \"Core 1\"?"));
+  EXPECT_EQ(grid->rowCount(), 1);  // No keeps it
+  messages_.SetAnswer(true);
+  page->DeleteUserCore();
+  EXPECT_EQ(grid->rowCount(), 0);
 }
