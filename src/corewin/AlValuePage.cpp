@@ -63,6 +63,9 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
   auto* box2Layout = static_cast<QVBoxLayout*>(box2->layout());
   box2Layout->insertWidget(box2Layout->count() - 1, mmoNote_);
   SetNote(false);
+  // A non-positive fringe-flux input or N leaves its own group out and the
+  // other groups compute: those boxes take any number.
+  g2.input->SetRange(-1e12, 1e12);
   layout->addWidget(box2, 0, 1);
 
   Group& g3 = groups_[2];
@@ -74,6 +77,7 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
                              {"neAlL", "neLL", "nemueL", "lblAlL", "lblLL"});
   // The turns box sits under the input.
   neLN_ = NumEdit("neLN", 0, false, box3);
+  neLN_->SetRange(-1e12, 1e12);
   auto* grid3 = box3->findChild<QGridLayout*>();
   auto* nLabel = new QLabel(QStringLiteral("N"), box3);
   nLabel->setBuddy(neLN_);

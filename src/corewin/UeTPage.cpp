@@ -132,6 +132,8 @@ void TUeTPage::acUevsTExecute() {
 }
 
 void TUeTPage::SetMode(bool relative) {
+  if (relative == relativeShown_) return;  // a click on the checked button changes nothing
+  relativeShown_ = relative;
   chart_->SetTitle(gb::calc::UeTChartTitle(relative));
   lblUeue_->setText(gb::calc::UeTReaderYLabel(relative));
   gb::charts::DeleteSeriesFromChart(chart_);

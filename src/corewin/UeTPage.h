@@ -53,6 +53,7 @@ class TUeTPage : public QWidget {
   QRadioButton* rbUeT_ = nullptr;
   QRadioButton* rbUeTT_ = nullptr;
   gb::widgets::TNumEdit* neUeTemp_ = nullptr;
+  bool relativeShown_ = false;  // the mode the chart's curves are drawn in
 };
 
 }  // namespace gb::corewin

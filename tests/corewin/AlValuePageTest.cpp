@@ -102,3 +102,28 @@ TEST_F(CoreWindow, AlPageRefusesTextThatIsNoNumber) {
   EXPECT_NO_THROW(form_->AlValuePage()->acCalculateAlExecute());
   EXPECT_EQ(box->TryValue(), 2.5);
 }
+
+// A negative N or fringe-flux input leaves that group out; the others compute.
+TEST_F(CoreWindow, AlPageNegativeTurnsOrFringeInputSkipOnlyTheirGroup) {
+  GoToPage(TCoreForm::AlValue);
+  PickCore("T 100");
+  PickMaterial("KX1");
+  const struct {
+    const char* box;
+    const char* skippedResult;
+  } cases[] = {{"neLN", "neLL"}, {"neAlFringeFlux", "nesFringeFlux"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    Box(*form_, "neAl1")->SetValue(1000);
+    Box(*form_, "nesAl1")->SetValue(0);
+    Box(*form_, "neAlL")->SetValue(250);
+    Box(*form_, "neLN")->SetValue(20);
+    Box(*form_, "neAlFringeFlux")->SetValue(0);
+    Box(*form_, c.skippedResult)->SetValue(7);
+    Box(*form_, c.box)->setText("-5");
+    Box(*form_, c.box)->setModified(true);
+    EXPECT_NO_THROW(form_->AlValuePage()->acCalculateAlExecute());
+    EXPECT_EQ(Box(*form_, "nesAl1")->TryValue(), 0.08);        // group 1 computed
+    EXPECT_EQ(Box(*form_, c.skippedResult)->TryValue(), 7);    // the skipped group kept its box
+  }
+}

@@ -42,11 +42,16 @@ TEST_F(CoreWindow, UeTPageWorkedExampleAndCurveAccumulation) {
   form_->findChild<QRadioButton*>("rbUeT")->click();
   EXPECT_EQ(chart->CurveCount(), 1);
   EXPECT_EQ(chart->Title(), QStringLiteral("Effective permeability µe"));
+  // A click on the button already checked is no change of mode: the curves stay.
+  form_->Action("acUevsT")->trigger();
+  ASSERT_EQ(chart->CurveCount(), 2);
+  form_->findChild<QRadioButton*>("rbUeT")->click();
+  EXPECT_EQ(chart->CurveCount(), 2);
 
   // A new core while the page is active adds a curve.
   PickCore("X 40");
-  EXPECT_EQ(chart->CurveCount(), 2);
-  EXPECT_EQ(gb::charts::CurveColour(1), chart->Curves()[1]->color());
+  EXPECT_EQ(chart->CurveCount(), 3);
+  EXPECT_EQ(gb::charts::CurveColour(2), chart->Curves()[2]->color());
 }
 
 TEST_F(CoreWindow, UeTPageReader) {
