@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScatterSeries>
+#include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,7 @@ void SetLogAxis(QLogValueAxis* axis, double lo, double hi) {
 }
 
 // A range with some air, on decade bounds for logarithmic axes.
-void FitAxis(QAbstractAxis* axis, bool logarithmic, double min, double max) {
+void FitAxis(QAbstractAxis* axis, bool logarithmic, double min, double max, double parts) {
   if (logarithmic) {
     if (!(max > 0) || !std::isfinite(max)) {
       min = 1;
@@ -102,8 +103,8 @@ void FitAxis(QAbstractAxis* axis, bool logarithmic, double min, double max) {
     min -= pad;
     max += pad;
   }
-  // About eight grid steps, the range widened to whole steps.
-  const double step = NiceStep(min, max, 8);
+  // About `parts` grid steps, the range widened to whole steps.
+  const double step = NiceStep(min, max, parts);
   double lo = min, hi = max;
   if (step > 0) {
     lo = std::floor(min / step) * step;
@@ -118,14 +119,14 @@ void FitAxis(QAbstractAxis* axis, bool logarithmic, double min, double max) {
 
 // A range the user fixed: kept exactly, with grid steps chosen for it and
 // anchored on a whole step so the labels read well (−3 … 3 by 1).
-void FixAxis(QAbstractAxis* axis, bool logarithmic, double min, double max) {
+void FixAxis(QAbstractAxis* axis, bool logarithmic, double min, double max, double parts) {
   if (logarithmic) {
-    if (!(min > 0) || !(max > min)) return FitAxis(axis, true, min, max);
+    if (!(min > 0) || !(max > min)) return FitAxis(axis, true, min, max, parts);
     SetLogAxis(static_cast<QLogValueAxis*>(axis), min, max);
     return;
   }
-  if (!(min < max) || !std::isfinite(min) || !std::isfinite(max)) return FitAxis(axis, false, min, max);
-  const double step = NiceStep(min, max, 8);
+  if (!(min < max) || !std::isfinite(min) || !std::isfinite(max)) return FitAxis(axis, false, min, max, parts);
+  const double step = NiceStep(min, max, parts);
   const double anchor = step > 0 ? std::ceil(min / step) * step : min;
   SetLinearAxis(static_cast<QValueAxis*>(axis), min, max, step, anchor);
 }
@@ -203,12 +204,36 @@ QString TChartView::LeftTitle() const { return left_->titleText(); }
 
 void TChartView::SetBottomRange(double min, double max) {
   bottomFixed_ = true;
-  FixAxis(bottom_, bottomLog_, min, max);
+  bottomRange_ = {min, max};
+  FixAxis(bottom_, bottomLog_, min, max, TickParts(Qt::Horizontal));
 }
 
 void TChartView::SetLeftRange(double min, double max) {
   leftFixed_ = true;
-  FixAxis(left_, leftLog_, min, max);
+  leftRange_ = {min, max};
+  FixAxis(left_, leftLog_, min, max, TickParts(Qt::Vertical));
+}
+
+double TChartView::TickParts(Qt::Orientation orientation) const {
+  // Room for a label about every 70 pixels across and 32 pixels up, two to
+  // eight steps, so that labels never crowd into "…" on a small chart.
+  const QRectF plot = chart()->plotArea();
+  const double room = orientation == Qt::Horizontal ? plot.width() / 70 : plot.height() / 32;
+  if (!(room > 0)) return 8;
+  return std::clamp(std::floor(room), 2.0, 8.0);
+}
+
+void TChartView::resizeEvent(QResizeEvent* event) {
+  QChartView::resizeEvent(event);
+  // The legend goes under a narrow chart so that the curves keep the width.
+  const Qt::Alignment legend = width() < 640 ? Qt::AlignBottom : Qt::AlignRight;
+  if (chart()->legend()->alignment() != legend) chart()->legend()->setAlignment(legend);
+  // Grid steps follow the room there is (the plot area is known after a layout pass).
+  QTimer::singleShot(0, this, [this] {
+    Rescale();
+    if (bottomFixed_) FixAxis(bottom_, bottomLog_, bottomRange_.first, bottomRange_.second, TickParts(Qt::Horizontal));
+    if (leftFixed_) FixAxis(left_, leftLog_, leftRange_.first, leftRange_.second, TickParts(Qt::Vertical));
+  });
 }
 
 void TChartView::SetBottomAutomatic() {
@@ -258,8 +283,8 @@ void TChartView::Rescale() {
       yMax = std::max(yMax, p.y());
     }
   }
-  if (!bottomFixed_ && bottom_) FitAxis(bottom_, bottomLog_, xMin, xMax);
-  if (!leftFixed_ && left_) FitAxis(left_, leftLog_, yMin, yMax);
+  if (!bottomFixed_ && bottom_) FitAxis(bottom_, bottomLog_, xMin, xMax, TickParts(Qt::Horizontal));
+  if (!leftFixed_ && left_) FitAxis(left_, leftLog_, yMin, yMax, TickParts(Qt::Vertical));
 }
 
 bool TChartView::ValueAt(const QPoint& position, QPointF& value) const {

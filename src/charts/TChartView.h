@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QLineSeries>
 #include <QPointF>
+#include <utility>
 #include <vector>
 
 #include "magnetics/Numeric.h"
@@ -62,9 +63,12 @@ class TChartView : public QChartView {
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QAbstractAxis* MakeAxis(const QString& title, bool logarithmic, Qt::Alignment alignment, QAbstractAxis* old);
+  // How many grid steps an axis has room for at the chart's present size.
+  double TickParts(Qt::Orientation orientation) const;
 
   QAbstractAxis* bottom_ = nullptr;
   QAbstractAxis* left_ = nullptr;
@@ -72,6 +76,8 @@ class TChartView : public QChartView {
   bool leftLog_ = false;
   bool bottomFixed_ = false;
   bool leftFixed_ = false;
+  std::pair<double, double> bottomRange_{0, 1};  // the fixed ranges, kept for a resize
+  std::pair<double, double> leftRange_{0, 1};
 };
 
 // Curve kinds of AddNewSeries.

@@ -27,6 +27,7 @@
 #include "TCoreForm.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/SaveDialog.h"
+#include "widgets/ScrollPanel.h"
 #include "charts/ChartCommands.h"
 #include "charts/WorkbookWriters.h"
 #include "widgets/Reporter.h"
@@ -139,7 +140,7 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
   // "Default data"
   auto* dataPage = new QWidget(pgcData_);
   dataPage->setObjectName(QStringLiteral("tsDataFromDb"));
-  auto* dataLayout = new QVBoxLayout(dataPage);
+  auto* dataLayout = new QVBoxLayout();
 
   auto* gbCore = new QGroupBox(QStringLiteral("Core parameters - default data"), dataPage);
   gbCore->setObjectName(QStringLiteral("gbCore"));
@@ -209,6 +210,8 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
     grid_->horizontalHeader()->moveSection(grid_->horizontalHeader()->visualIndex(c), visual++);
   }
   grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
+                          6 * grid_->verticalHeader()->defaultSectionSize() + 2 * grid_->frameWidth());
   userLayout->addWidget(grid_);
   dataLayout->addWidget(grpUser, 1);
 
@@ -253,6 +256,11 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
   note->setMaximumHeight(100);
   assembling->addWidget(note, 1);
   dataLayout->addWidget(grpAssembling);
+  // The page scrolls when the window is small; the user-core grid always
+  // shows a few rows.
+  auto* dataPageLayout = new QVBoxLayout(dataPage);
+  dataPageLayout->setContentsMargins(0, 0, 0, 0);
+  dataPageLayout->addWidget(gb::widgets::ScrollPage(dataLayout, dataPage));
   pgcData_->addTab(dataPage, QStringLiteral("Default data"));
 
   // "Material specifications" (its tab stays hidden)

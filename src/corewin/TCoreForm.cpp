@@ -21,6 +21,7 @@
 #include "UeTPage.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ControlHelpers.h"
+#include "widgets/TFlowLayout.h"
 #include "widgets/TListComboBox.h"
 #include "widgets/Guarded.h"
 #include "calc/PageFilters.h"
@@ -45,7 +46,9 @@ int FieldColumn(const TStandingList& list, const QString& field) {
 TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTamiqForm(this), dm_(dm) {
   setObjectName(QStringLiteral("CoreForm"));
   setWindowTitle(QStringLiteral("Core and material selection"));
-  setMinimumSize(650, 600);
+  // Small enough for the main window at its minimum size: the pages scroll
+  // and the selection band wraps, so every control stays reachable.
+  setMinimumSize(600, 400);
 
   AddAction(QStringLiteral("acCalculateAl"), kCalculate, QStringLiteral("Calculate"));
   AddAction(QStringLiteral("acUevsT"), kCalculate, QStringLiteral("Calculate"));
@@ -134,7 +137,19 @@ QAction* TCoreForm::Action(const QString& name) const {
 }
 
 void TCoreForm::BuildSelectionBand(QGroupBox* band) {
-  auto* row = new QHBoxLayout(band);
+  // The band wraps onto a second row when the window is narrow or the font large.
+  auto* row = new gb::widgets::TFlowLayout(band, 16, 4);
+  // Controls that belong together stay together when the band wraps.
+  const auto cluster = [band](std::initializer_list<QWidget*> widgets) {
+    auto* box = new QWidget(band);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : widgets) {
+      w->setParent(box);
+      layout->addWidget(w);
+    }
+    return box;
+  };
   lblCore_ = new QLabel(QStringLiteral("Core"), band);
   lblCore_->setObjectName(QStringLiteral("lblCore"));
   auto* core = new gb::widgets::TListComboBox(band);
@@ -186,19 +201,12 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   lblZDesc_->setObjectName(QStringLiteral("lblZDesc"));
   lblZDesc_->setWordWrap(true);
 
-  row->addWidget(lblCore_);
-  row->addWidget(dblkcbbCore_);
-  row->addWidget(cbLowProfile_);
-  row->addWidget(cbWithHole_);
-  row->addSpacing(12);
-  row->addWidget(lblMaterial_);
-  row->addWidget(dblkcbbMaterial_);
-  row->addSpacing(12);
+  lblZDesc_->setMaximumWidth(420);
+  row->addWidget(cluster({lblCore_, dblkcbbCore_, cbLowProfile_, cbWithHole_}));
+  row->addWidget(cluster({lblMaterial_, dblkcbbMaterial_}));
   row->addWidget(rgTemperature_);
-  row->addWidget(lblTurns_);
-  row->addWidget(edtTurns_);
-  row->addWidget(lblZDesc_, 1);
-  row->addStretch();
+  row->addWidget(cluster({lblTurns_, edtTurns_}));
+  row->addWidget(lblZDesc_);
 
   using gb::widgets::Guarded;
   connect(dblkcbbCore_, &QComboBox::activated, this,

@@ -2,6 +2,9 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QListView>
@@ -59,6 +62,34 @@ void TListComboBox::SetTypeToSearch(bool on) {
   // activated; Enter on typed text that is a whole name does the same there.
   // What remains is text that names nothing: back to the selected name.
   connect(lineEdit(), &QLineEdit::editingFinished, this, &TListComboBox::TypedTextEntered);
+  lineEdit()->installEventFilter(this);
+  view()->installEventFilter(this);
+}
+
+bool TListComboBox::eventFilter(QObject* watched, QEvent* event) {
+  if (!completer_) return QComboBox::eventFilter(watched, event);
+  if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool searching = completer_->popup() && completer_->popup()->isVisible();
+    if (mouse->button() == Qt::LeftButton && !searching && isEnabled()) {
+      showPopup();
+      return true;
+    }
+  }
+  if (watched == view() && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      // Typing in the open list searches: the text field takes over.
+      hidePopup();
+      lineEdit()->setFocus(Qt::OtherFocusReason);
+      lineEdit()->selectAll();
+      QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), text);
+      QApplication::sendEvent(lineEdit(), &typed);
+      return true;
+    }
+  }
+  return QComboBox::eventFilter(watched, event);
 }
 
 void TListComboBox::TypedTextEntered() {

@@ -27,12 +27,15 @@ class TListComboBox : public QComboBox {
   // Typed text narrows the list to the names that contain it (letter case
   // ignored); picking one, or Enter on a whole name, selects it like a click
   // on the list.  Text that names nothing goes back to the selected name.
+  // A click on the text opens the whole list, as on any drop-down; typing
+  // while the list is open starts a search.
   void SetTypeToSearch(bool on);
 
   QCompleter* SearchCompleter() const { return completer_; }
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:

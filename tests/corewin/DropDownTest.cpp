@@ -125,3 +125,22 @@ TEST_F(CoreWindow, WheelOverAClosedDropDownWithoutFocusChangesNothing) {
     EXPECT_NE(combo->currentIndex(), before);  // with the focus it still scrolls the selection
   }
 }
+
+// The core list is editable, yet a click on its text opens the whole list
+// like any drop-down, and typing in the open list starts a search.
+TEST_F(CoreWindow, ClickOnTheCoreTextOpensTheListAndTypingSearches) {
+  form_->show();
+  QApplication::setActiveWindow(form_.get());
+  auto* core = form_->findChild<QComboBox*>("dblkcbbCore");
+  QTest::mouseClick(core->lineEdit(), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(core->view()->isVisible());
+  EXPECT_GE(VisibleRowsInPopup(core), 3);
+  core->showPopup();
+  QApplication::processEvents();
+  QTest::keyClick(core->view(), Qt::Key_M);
+  QApplication::processEvents();
+  EXPECT_FALSE(core->view()->isVisible());
+  EXPECT_EQ(core->lineEdit()->text(), QStringLiteral("m"));
+  EXPECT_EQ(core->lineEdit()->completer()->completionCount(), 1);  // RM 8
+}
