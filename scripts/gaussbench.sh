@@ -39,6 +39,7 @@ case "${1:-}" in
   bench)
     build build-release -DCMAKE_BUILD_TYPE=Release -DGB_BUILD_TESTS=OFF -DGB_BUILD_BENCH=ON -DGB_SANITIZE=OFF
     build-release/bin/gaussbench_bench "${@:2}"
+    build-release/bin/gaussbench_gui_bench "${@:2}"
     ;;
   *)
     echo "usage: $0 run|test|bench" >&2

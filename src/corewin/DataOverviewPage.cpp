@@ -266,7 +266,7 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
   // "Material specifications" (its tab stays hidden)
   auto* materialPage = new QWidget(pgcData_);
   materialPage->setObjectName(QStringLiteral("tsMaterialData"));
-  auto* materialLayout = new QVBoxLayout(materialPage);
+  auto* materialLayout = new QVBoxLayout();
   auto* gbMaterial = new QGroupBox(QStringLiteral("Material specifications"), materialPage);
   gbMaterial->setObjectName(QStringLiteral("gbMaterial"));
   auto* materialForm = new QFormLayout(gbMaterial);
@@ -291,6 +291,9 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
   }
   materialLayout->addWidget(gbMaterial);
   materialLayout->addStretch();
+  auto* materialPageLayout = new QVBoxLayout(materialPage);
+  materialPageLayout->setContentsMargins(0, 0, 0, 0);
+  materialPageLayout->addWidget(gb::widgets::ScrollPage(materialLayout, materialPage));
   pgcData_->addTab(materialPage, QStringLiteral("Material specifications"));
   pgcData_->setTabVisible(1, false);
 

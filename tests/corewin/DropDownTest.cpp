@@ -9,26 +9,9 @@
 #include <functional>
 
 #include "CoreWindowFixture.h"
+#include "PopupProbe.h"
 
-namespace {
-// Opens the popup and reports how many rows it shows.
-int VisibleRowsInPopup(QComboBox* combo) {
-  combo->showPopup();
-  QApplication::processEvents();
-  QAbstractItemView* view = combo->view();
-  const QWidget* popup = view->window();
-  int rows = 0;
-  if (popup->isVisible() && view->height() > 4) {
-    for (int r = 0; r < combo->model()->rowCount(); ++r) {
-      const QRect rect = view->visualRect(view->model()->index(r, combo->modelColumn()));
-      if (rect.isValid() && rect.height() > 0 && view->viewport()->rect().intersects(rect)) ++rows;
-    }
-  }
-  combo->hidePopup();
-  QApplication::processEvents();
-  return rows;
-}
-}  // namespace
+using gb::test::VisibleRowsInPopup;
 
 TEST_F(CoreWindow, DropDownsOpenWithRowsAfterEveryRefresh) {
   form_->show();

@@ -1,0 +1,165 @@
+// The core window used as a user meets it, on the delivered catalogue: on
+// every page every drop-down opens with rows, every input and button can be
+// reached at the main window's minimum size (scrolling where needed), with
+// the default font and at 12 points, and the page's commands run after
+// "Clear chart" on cores that give a large µe without an axis running away.
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QLogValueAxis>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QValueAxis>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "PopupProbe.h"
+#include "app/TMainForm.h"
+#include "charts/TChartView.h"
+#include "corewin/TCoreForm.h"
+#include "data/TStandingList.h"
+#include "widgets/Reporter.h"
+
+namespace {
+
+using gb::app::TMainForm;
+using gb::corewin::TCoreForm;
+
+// A program folder with the delivered catalogue and, when asked, a font size.
+struct DeliveredProgram {
+  explicit DeliveredProgram(int fontSize) {
+    const QString db = folder.Path() + QStringLiteral("gbx.db");
+    EXPECT_TRUE(QFile::copy(QStringLiteral(GB_DELIVERED_CATALOGUE), db));
+    if (fontSize > 0)
+      folder.WriteFile(QStringLiteral("application.ini"),
+                       QStringLiteral("[FONT]\nName=DejaVu Sans\nSize=%1\n").arg(fontSize).toUtf8());
+    dm.Open(folder.Path());
+    form = std::make_unique<TMainForm>(dm, folder.Path());
+    form->show();
+    form->resize(form->minimumSize());
+    gb::test::ProcessEvents();
+  }
+  gb::test::TempFolder folder;
+  gb::data::TDm dm;
+  std::unique_ptr<TMainForm> form;
+  gb::widgets::CapturingReporter messages;
+};
+
+// Whether the whole of `w` can be seen inside `top` once the scroll areas
+// around it have scrolled to it.
+bool Reachable(QWidget* w, QWidget* top) {
+  QApplication::processEvents();
+  for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget()) {
+      // The whole widget, as a user scrolls to it (ensureWidgetVisible only
+      // brings a text field's cursor into view).
+      const QPoint centre = w->mapTo(area->widget(), w->rect().center());
+      area->ensureVisible(centre.x(), centre.y(), w->width() / 2 + 1, w->height() / 2 + 1);
+    }
+  QApplication::processEvents();
+  QRect r = w->rect();
+  for (QWidget* c = w; c != top; c = c->parentWidget()) {
+    if (!c->parentWidget()) return false;
+    r.translate(c->pos());
+    r &= c->parentWidget()->rect();
+  }
+  return r.size() == w->size() && w->width() >= 12 && w->height() >= 10;
+}
+
+// The controls a user works with on the visible page and the selection band.
+QList<QWidget*> Controls(QWidget* form) {
+  QList<QWidget*> controls;
+  for (QWidget* w : form->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    if (qobject_cast<QTabBar*>(w->parentWidget())) continue;  // the tab bar's own scroll arrows
+    if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+      continue;  // the text field inside a drop-down or spin box is checked with it
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+        qobject_cast<QComboBox*>(w) || qobject_cast<QTableView*>(w))
+      controls << w;
+  }
+  return controls;
+}
+
+double TickCount(const QAbstractAxis* axis) {
+  if (const auto* v = qobject_cast<const QValueAxis*>(axis))
+    return v->tickType() == QValueAxis::TicksFixed ? v->tickCount() : (v->max() - v->min()) / v->tickInterval() + 1;
+  if (const auto* l = qobject_cast<const QLogValueAxis*>(axis))
+    return (std::log10(l->max()) - std::log10(l->min())) / std::log10(l->base()) + 1;
+  return 0;
+}
+
+QString Name(const QWidget* w) {
+  QString name = w->objectName();
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && name.isEmpty()) name = b->text();
+  return name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name;
+}
+
+class CoreWindowAsAUser : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(CoreWindowAsAUser, EveryPageOpensReachesAndCalculates) {
+  DeliveredProgram program(GetParam());
+  TMainForm& main = *program.form;
+  main.OpenCoreWindow(TCoreForm::DataOverview);
+  TCoreForm* form = main.CoreForm();
+  ASSERT_NE(form, nullptr);
+  gb::test::ProcessEvents();
+  // The core window fits the main window at its minimum size.
+  auto* area = main.findChild<QMdiArea*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_LE(form->minimumSizeHint().height(), area->viewport()->height() + 40);
+
+  for (int page = 0; page < form->pgMain()->count(); ++page) {
+    SCOPED_TRACE("page " + std::to_string(page) + " " + form->pgMain()->tabText(page).toStdString());
+    main.OpenCoreWindow(page);
+    gb::test::ProcessEvents();
+
+    for (QComboBox* combo : form->findChildren<QComboBox*>()) {
+      if (!combo->isVisible() || combo->count() == 0) continue;
+      EXPECT_GE(gb::test::VisibleRowsInPopup(combo), std::min(combo->count(), 3)) << Name(combo).toStdString();
+    }
+    for (QWidget* control : Controls(form))
+      EXPECT_TRUE(Reachable(control, &main)) << Name(control).toStdString() << " on a window of "
+                                             << main.width() << "x" << main.height();
+    if (gb::charts::TChartView* chart = form->ActiveChart()) {
+      EXPECT_GE(chart->width(), 150);
+      EXPECT_GE(chart->height(), 120);
+    }
+
+    // The page's commands after "Clear chart", on a few cores and on the
+    // grade with the largest µi (an ungapped core then has µe in the thousands).
+    gb::data::TStandingList& cores = *program.dm.adsCoreHeadList();
+    gb::data::TStandingList& grades = *program.dm.adsMaterialList();
+    int largest = 0;
+    for (int i = 0; i < grades.RecordCount(); ++i)
+      if (grades.ValueAt(i, "mui").toDouble() > grades.ValueAt(largest, "mui").toDouble()) largest = i;
+    const int picks[][2] = {{0, 0}, {cores.RecordCount() / 2, largest}, {cores.RecordCount() - 1, largest}};
+    for (const auto& pick : picks) {
+      main.findChild<QAction*>("acClearChart")->trigger();
+      if (cores.RecordCount() > 0) form->dblkcbbCoreClick(std::min(pick[0], cores.RecordCount() - 1));
+      if (grades.RecordCount() > 0) form->dblkcbbMaterialClick(std::min(pick[1], grades.RecordCount() - 1));
+      for (QPushButton* button : form->findChildren<QPushButton*>())
+        if (button->isVisible() && button->isEnabled() && button->text() == QStringLiteral("Calculate"))
+          button->click();
+      gb::test::ProcessEvents();
+      if (gb::charts::TChartView* chart = form->ActiveChart()) {
+        for (QAbstractAxis* axis : {chart->BottomAxis(), chart->LeftAxis()}) EXPECT_LE(TickCount(axis), 41);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, CoreWindowAsAUser, ::testing::Values(0, 12),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param ? "Font" + std::to_string(info.param) + "pt" : std::string("DefaultFont");
+                         });
