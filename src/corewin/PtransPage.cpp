@@ -92,7 +92,7 @@ TPtransPage::TPtransPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
   addRow(6, "dTmax [K]", dbedtTmax_);
   addRow(7, "dTCu [K]", nePTCu_);
   addRow(8, "dTFe [K]", nePTFe_);
-  layout->addWidget(inputs, 0, 0, 2, 1);
+  layout->addWidget(inputs, 0, 0);
 
   // Results.
   auto* results = new QGroupBox(QStringLiteral("Result"), this);
@@ -112,7 +112,6 @@ TPtransPage::TPtransPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
     resultGrid->addWidget(l, r, 0);
     resultGrid->addWidget(row.edit, r++, 1);
   }
-  layout->addWidget(results, 0, 1, Qt::AlignTop);
 
   auto* button = new QPushButton(QStringLiteral("Calculate"), this);
   button->setObjectName(QStringLiteral("btnPtrans"));
@@ -124,8 +123,12 @@ TPtransPage::TPtransPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
   auto* buttons = new QHBoxLayout();
   buttons->addWidget(button);
   buttons->addStretch();
-  layout->addLayout(buttons, 1, 1, Qt::AlignTop);
-  layout->setRowStretch(2, 1);
+  auto* right = new QVBoxLayout();
+  right->addWidget(results);
+  right->addLayout(buttons);
+  right->addStretch();
+  layout->addLayout(right, 0, 1);
+  layout->setRowStretch(1, 1);
   layout->setColumnStretch(2, 1);
 
   // Any input change makes the results stale: typing, and a value written by
