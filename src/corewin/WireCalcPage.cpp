@@ -43,15 +43,17 @@ TWireCalcPage::TWireCalcPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   chart_->SetTitle(QStringLiteral("Rac/Rdc vs. frequency"));
   chart_->SetBottomAxis(QStringLiteral("f [kHz]"), true);
   chart_->SetLeftAxis(QStringLiteral("Rac/Rdc"), true);
+  chart_->viewport()->setCursor(Qt::CrossCursor);
   layout->addWidget(chart_, 1);
 
   auto* panel = new QVBoxLayout();
   auto* box = new QGroupBox(this);
   box->setObjectName(QStringLiteral("gbWire"));
   auto* grid = new QGridLayout(box);
-  neLayer_ = NumEdit(QStringLiteral("neLayer"), QStringLiteral("Layer"), 0, false, box);
+  // Layers and turns show the number as typed, the one the calculation uses.
+  neLayer_ = NumEdit(QStringLiteral("neLayer"), QStringLiteral("Layer"), -1, false, box);
   neLayer_->SetValue(1);
-  neNTotal_ = NumEdit(QStringLiteral("neNTotal"), QStringLiteral("N-total"), 0, false, box);
+  neNTotal_ = NumEdit(QStringLiteral("neNTotal"), QStringLiteral("N-total"), -1, false, box);
   neFw_ = NumEdit(QStringLiteral("neFw"), QStringLiteral("fw [%]"), 0, true, box);
   edtWireD_ = new QLineEdit(box);
   edtWireD_->setObjectName(QStringLiteral("edtWireD"));
