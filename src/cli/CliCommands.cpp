@@ -4,7 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "CliPtrans.h"
 #include "CliSelection.h"
+#include "CliWire.h"
 #include "calc/AlValue.h"
 #include "calc/PageFilters.h"
 #include "calc/UeT.h"
@@ -268,6 +270,8 @@ const CommandInfo kCommands[] = {
      "  --relative   (µe(T) - µe(T1)) / µe(T) in % instead of µe\n"
      "  --t1 T       reference temperature T1 [°C] for --relative (default 25)\n"
      "  --csv        print the curve points as CSV instead of JSON\n"},
+    {"ptrans", Ptrans, kPtransHelp},
+    {"wire", Wire, kWireHelp},
 };
 
 }  // namespace
@@ -294,7 +298,9 @@ QString ProgramHelp() {
       "  core        show one core variant\n"
       "  material    show one material\n"
       "  al          AL value and air gap\n"
-      "  uet         effective permeability over temperature\n\n"
+      "  uet         effective permeability over temperature\n"
+      "  ptrans      transferable power of a transformer\n"
+      "  wire        wire size, DC resistance and Rac/Rdc of a winding\n\n"
       "Options:\n"
       "  --catalogue PATH   use the catalogue file PATH instead of gbx.db next to the program\n"
       "  --help             this text; COMMAND --help for the command's options\n\n"

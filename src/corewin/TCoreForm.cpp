@@ -18,13 +18,16 @@
 
 #include "AlValuePage.h"
 #include "DataOverviewPage.h"
+#include "PtransPage.h"
 #include "UeTPage.h"
+#include "WireCalcPage.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ControlHelpers.h"
 #include "widgets/TFlowLayout.h"
 #include "widgets/TListComboBox.h"
 #include "widgets/Guarded.h"
 #include "calc/PageFilters.h"
+#include "calc/Ptrans.h"
 #include "data/TDm.h"
 
 namespace gb::corewin {
@@ -84,8 +87,15 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
                             {"tsNonsinus", "Non-sinusoidal core loss density"},
                             {"tsImpedance", "Impedance Z"}};
   for (const auto& page : later) {
-    auto* widget = new QWidget(pgMain_);
-    widget->setObjectName(QString::fromLatin1(page[0]));
+    QWidget* widget = nullptr;
+    if (qstrcmp(page[0], "tsPTrans") == 0) {
+      widget = ptrans_ = new TPtransPage(*this, pgMain_);
+    } else if (qstrcmp(page[0], "tsWireCalc") == 0) {
+      widget = wire_ = new TWireCalcPage(*this, pgMain_);
+    } else {
+      widget = new QWidget(pgMain_);
+      widget->setObjectName(QString::fromLatin1(page[0]));
+    }
     pgMain_->addTab(widget, QString::fromUtf8(page[1]));
   }
   layout->addWidget(pgMain_, 1);
@@ -103,6 +113,7 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
   connect(dm_.adsCoreList(), &TStandingList::CurrentRowChanged, this, &TCoreForm::dsCoreListDataChange);
   connect(dm_.adsMaterialList(), &TStandingList::CurrentRowChanged, this, &TCoreForm::dsMaterialListDataChange);
   connect(dm_.adsCoreHeadList(), &TStandingList::CurrentRowChanged, this, &TCoreForm::SyncCombos);
+  connect(dm_.adsCoreHeadList(), &TStandingList::CurrentRowChanged, this, &TCoreForm::dsCoreHeadListDataChange);
   connect(dm_.adsMaterialList(), &TStandingList::CurrentRowChanged, this, &TCoreForm::SyncCombos);
 
   // Creation: page 0, the hidden material page, the variants, the user cores.
@@ -116,6 +127,7 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
   overview_->RefreshUserData();
   dsCoreListDataChange();
   dsMaterialListDataChange();
+  dsCoreHeadListDataChange();
   gb::widgets::SetGroupBoxHeaderCaptions(this);
   FinishCreate();
 }
@@ -253,6 +265,9 @@ void TCoreForm::pgMainChange() {
     case UeT:
       ueT_->DrawUeTCurve();
       break;
+    case WireCalc:
+      wire_->CalculateWire(false);
+      break;
     case Impedance:
       edtTurns_->setVisible(true);
       lblTurns_->setVisible(true);
@@ -337,6 +352,9 @@ void TCoreForm::RunPageDispatch() {
     case UeT:
       ueT_->DrawUeTCurve();
       break;
+    case PTrans:
+      ptrans_->CalculatePtrans();
+      break;
     default:
       break;  // the other pages wait for their command
   }
@@ -372,13 +390,20 @@ void TCoreForm::dsCoreListDataChange() {
   DisableCalculatingActions(incomplete);
 }
 
-void TCoreForm::dsMaterialListDataChange() { InvisibleMaterialControls(); }
+void TCoreForm::dsMaterialListDataChange() {
+  InvisibleMaterialControls();
+  const gb::calc::TRow material = SelectedMaterial();
+  ptrans_->PresetTemperatureRise(material.Number(QStringLiteral("dT")), gb::calc::PresetTemperatureRise(material));
+}
+
+void TCoreForm::dsCoreHeadListDataChange() { ptrans_->PresetRth(gb::calc::PresetRth(SelectedCoreType())); }
 
 gb::calc::TRow TCoreForm::SelectedCoreType() const { return gb::calc::TRow::FromList(*dm_.adsCoreHeadList()); }
 gb::calc::TRow TCoreForm::SelectedCore() const { return gb::calc::TRow::FromList(*dm_.adsCoreList()); }
 gb::calc::TRow TCoreForm::SelectedMaterial() const { return gb::calc::TRow::FromList(*dm_.adsMaterialList()); }
 
 gb::charts::TChartView* TCoreForm::ActiveChart() const {
+  if (pgMain_->currentIndex() == WireCalc) return wire_->Chart();
   return pgMain_->currentIndex() == UeT ? ueT_->Chart() : nullptr;
 }
 

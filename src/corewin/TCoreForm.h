@@ -32,6 +32,8 @@ namespace gb::corewin {
 class TDataOverviewPage;
 class TAlValuePage;
 class TUeTPage;
+class TPtransPage;
+class TWireCalcPage;
 
 class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   Q_OBJECT
@@ -84,6 +86,8 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TDataOverviewPage* DataOverviewPage() const { return overview_; }
   TAlValuePage* AlValuePage() const { return alValue_; }
   TUeTPage* UeTPage() const { return ueT_; }
+  TPtransPage* PtransPage() const { return ptrans_; }
+  TWireCalcPage* WireCalcPage() const { return wire_; }
 
  private:
   void BuildSelectionBand(QGroupBox* band);
@@ -98,6 +102,7 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   // Handlers of the standing lists' row changes.
   void dsCoreListDataChange();
   void dsMaterialListDataChange();
+  void dsCoreHeadListDataChange();
 
   gb::data::TDm& dm_;
   QTabWidget* pgMain_ = nullptr;
@@ -117,6 +122,8 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TDataOverviewPage* overview_ = nullptr;
   TAlValuePage* alValue_ = nullptr;
   TUeTPage* ueT_ = nullptr;
+  TPtransPage* ptrans_ = nullptr;
+  TWireCalcPage* wire_ = nullptr;
   bool pageChangePending_ = false;
   bool syncing_ = false;
 };

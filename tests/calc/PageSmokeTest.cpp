@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include "calc/AlValue.h"
+#include "calc/Ptrans.h"
 #include "calc/TRow.h"
 #include "calc/UeT.h"
+#include "calc/WireCalc.h"
 #include "data/DataErrors.h"
 #include "data/TDm.h"
 
@@ -61,4 +63,63 @@ TEST(PageSmoke, EveryDisplayedCoreWithEveryCurrentGrade) {
     }
   }
   EXPECT_EQ(runs, cores.RowCount() * materials.RowCount());
+}
+
+// Wire page over every displayed core, Ptrans page over every core type with
+// a thermal resistance and every grade with a temperature-rise limit, with
+// the page's defaults and presets.
+TEST(PageSmoke, WireAndPtransOverTheDeliveredCatalogue) {
+  const QString path = QStringLiteral(GB_DELIVERED_CATALOGUE);
+  if (!QFile::exists(path)) GTEST_SKIP() << "no delivered catalogue in this build";
+  gb::data::TDm dm;
+  dm.Open(QFileInfo(path).absolutePath());
+  const auto cores = dm.Query("SELECT * FROM Kernform WHERE Anzeige = 1");
+  ASSERT_GT(cores.RowCount(), 80);
+  int wires = 0;
+  for (int c = 0; c < cores.RowCount(); ++c) {
+    const TRow core = TRow::FromDataSet(cores, c);
+    for (double n : {5.0, 40.0, 400.0}) {
+      for (double m : {1.0, 3.0}) {
+        TWireInputs in;
+        in.SetSelection(core, TRow());
+        in.neNTotal = n;
+        in.neLayer = m;
+        const TWireResults r = CalculateWire(dm, in);
+        const std::string where = core.Text("Kerntyp").toStdString() + " N=" + std::to_string(n);
+        EXPECT_TRUE(r.warnings.empty()) << where;
+        EXPECT_TRUE(Finite(r.fw) && Finite(r.rdc) && Finite(r.dp) && Finite(r.rac)) << where;
+        if (r.curve) {
+          ++wires;
+          for (const auto& p : r.curve->points) EXPECT_TRUE(std::isfinite(p.Y) && p.Y >= 1) << where;
+          EXPECT_GE(*r.rdc, 0) << where;  // below 0.5 mΩ it shows 0.000
+        }
+      }
+    }
+  }
+  EXPECT_GT(wires, cores.RowCount());  // most windings find a wire
+
+  const auto types = dm.Query("SELECT * FROM Kernform WHERE RthAnzeige = 1");
+  const auto grades = dm.Query("SELECT *, dT / 2 AS dt2 FROM Material WHERE Aktuell = 1 AND dT > 0");
+  ASSERT_GT(types.RowCount(), 50);
+  ASSERT_GT(grades.RowCount(), 3);
+  for (int m = 0; m < grades.RowCount(); ++m) {
+    const TRow material = TRow::FromDataSet(grades, m);
+    for (int c = 0; c < types.RowCount(); ++c) {
+      const TRow core = TRow::FromDataSet(types, c);
+      const std::string where = (core.Text("Kerntyp") + " / " + material.Text("Name")).toStdString();
+      for (int converter : {0, 1, 2}) {
+        TPtransInputs in;
+        in.SetSelection(core, material);
+        in.nePRth = PresetRth(core);
+        in.nePTCu = in.nePTFe = PresetTemperatureRise(material);
+        in.rgPConverterType = converter;
+        const TPtransResults r = CalculatePtrans(in);
+        EXPECT_TRUE(r.warnings.empty()) << where;
+        ASSERT_TRUE(r.dB && r.J && r.P) << where;
+        EXPECT_TRUE(std::isfinite(*r.dB) && *r.dB > 0 && *r.dB <= material.Number("Bs25")) << where;
+        EXPECT_TRUE(std::isfinite(*r.J) && *r.J > 0) << where;
+        EXPECT_TRUE(std::isfinite(*r.P) && *r.P > 0) << where;
+      }
+    }
+  }
 }

@@ -1,0 +1,98 @@
+#include "Ptrans.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "calc/TRow.h"
+#include "magnetics/Numeric.h"
+
+namespace gb::calc {
+
+using gb::magnetics::RoundHalfEven;
+
+namespace {
+constexpr double kFrequencyExponent = 1.3;
+constexpr double kFluxExponent = 0.37037037037037035;  // 10/27
+constexpr double kLossFactor = 0.8;
+constexpr double kRhoCopper = 2.1e-08;  // Ω·m, copper at winding temperature
+}  // namespace
+
+void TPtransInputs::SetSelection(const TRow& core, const TRow& material) {
+  Ae = core.Number(QStringLiteral("Ae"));
+  le = core.Number(QStringLiteral("le"));
+  An = core.Number(QStringLiteral("An"));
+  Ln = core.Number(QStringLiteral("Ln"));
+  Pv = material.Number(QStringLiteral("Pv"));
+  fRef = material.Number(QStringLiteral("f"));
+  B = material.Number(QStringLiteral("B"));
+  Bs25 = material.Number(QStringLiteral("Bs25"));
+}
+
+double ConverterFactor(int item) {
+  switch (item) {
+    case 0: return 1;
+    case 1: return 0.71;
+    case 2: return 0.62;
+    default: return 0;
+  }
+}
+
+double PresetRth(const TRow& coreType) { return coreType.Number(QStringLiteral("Rth")); }
+
+double PresetTemperatureRise(const TRow& material) { return material.Number(QStringLiteral("dt2")); }
+
+std::optional<double> RacRdcFromWire(double rac, double rdc) {
+  if (!(rdc > 0) || !(rac > 0)) return std::nullopt;
+  return RoundHalfEven(rac / rdc, 2);
+}
+
+QString NegativeInputText(const QString& label) { return QStringLiteral("%1 must not be negative!").arg(label); }
+
+TPtransResults CalculatePtrans(const TPtransInputs& in) {
+  TPtransResults out;
+  const double k = ConverterFactor(in.rgPConverterType);
+  if (k == 0) throw std::invalid_argument(kInvalidConverter.toStdString());
+
+  const double volume = in.Ae * in.le;
+  if (in.Ae == 0 || volume == 0) {
+    out.warnings.push_back({kInvalidCoreInputData, {}});
+    return out;
+  }
+  // A negative input has no meaning here and would end in the root of a
+  // negative number; it is refused at its box.
+  const struct {
+    double value;
+    const char* label;
+    const char* box;
+  } typed[] = {{in.nePRth, "Rth [K/W]", "nePRth"},  {in.nePFreq, "f [kHz]", "nePFreq"},
+               {in.nePTfCu, "fCu", "nePTfCu"},      {in.neRacRdc, "Rac/Rdc", "neRacRdc"},
+               {in.nePTCu, "dTCu [K]", "nePTCu"},   {in.nePTFe, "dTFe [K]", "nePTFe"}};
+  for (const auto& t : typed) {
+    if (t.value < 0) {
+      out.warnings.push_back({NegativeInputText(QString::fromUtf8(t.label)), QString::fromLatin1(t.box)});
+      return out;
+    }
+  }
+  const double rth = in.nePRth;
+  const double f = in.nePFreq;
+  const double fCu = in.nePTfCu;
+  if (rth == 0) return out;
+  if (!(in.Pv > 0) || f == 0 || fCu == 0 || !(in.An > 0) || !(in.Ln > 0) || in.fRef < 0) return out;
+
+  const double pRef = kLossFactor * rth * in.Pv * volume / 1e6;
+  const double x = (in.nePTFe / pRef) * std::pow(in.fRef / f, kFrequencyExponent);
+  double dB = 2 * in.B * std::pow(x, kFluxExponent);
+  if (in.Bs25 < dB) dB = in.Bs25;
+
+  const double j = std::sqrt(10 * in.nePTCu / (rth * fCu * kRhoCopper * in.An * in.Ln)) / 100;
+
+  double p = fCu * f * (k / 1e6 * dB) * in.Ae * in.An * j;
+  if (in.neRacRdc != 0) p = p / std::sqrt(in.neRacRdc);
+
+  out.dB = RoundHalfEven(dB, 2);
+  out.J = RoundHalfEven(j, 1);
+  out.P = RoundHalfEven(p, 1);
+  return out;
+}
+
+}  // namespace gb::calc

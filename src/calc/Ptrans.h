@@ -1,0 +1,69 @@
+// Transferable power of a transformer on the selected core and material,
+// limited by the temperature rises allowed for ferrite and copper:
+//   P_ref = 0.8·Rth·Pv·V/10⁶ [K]  (the core's rise at the material's reference loss)
+//   ΔB    = 2·B·((dTFe/P_ref)·(f_ref/f)^1.3)^(10/27), at most Bs25   [mT]
+//   J     = √(10·dTCu/(Rth·fCu·ρ·An·Ln))/100, ρ = 2.1e-8 Ω·m         [A/mm²]
+//   P     = k·fCu·f·ΔB/10⁶·Ae·An·J / √(Rac/Rdc)                      [W]
+// with k = 1 (push-pull), 0.71 (single-ended), 0.62 (flyback).
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "calc/Warning.h"
+
+namespace gb::calc {
+
+class TRow;
+
+struct TPtransInputs {
+  // The selected core variant and material.
+  double Ae = 0;    // mm²
+  double le = 0;    // mm
+  double An = 0;    // winding cross-section, mm²
+  double Ln = 0;    // mean length of turn, mm
+  double Pv = 0;    // reference core loss, kW/m³
+  double fRef = 0;  // its frequency, kHz
+  double B = 0;     // its flux density, mT
+  double Bs25 = 0;  // mT
+
+  double nePRth = 0;           // K/W
+  double nePFreq = 25;         // kHz
+  int rgPConverterType = 0;    // 0 push-pull, 1 single-ended, 2 flyback
+  double nePTfCu = 0.4;        // copper space factor
+  double neRacRdc = 1;         // 0 = not taken into account
+  double nePTCu = 0;           // K
+  double nePTFe = 0;           // K
+
+  void SetSelection(const TRow& core, const TRow& material);
+};
+
+struct TPtransResults {
+  std::optional<double> dB;  // mT, 2 decimals
+  std::optional<double> J;   // A/mm², 1 decimal
+  std::optional<double> P;   // W, 1 decimal
+  TWarnings warnings;
+};
+
+// Throws std::invalid_argument ("Invalid type of convertor!") for a converter
+// item other than 0, 1, 2.
+TPtransResults CalculatePtrans(const TPtransInputs& in);
+
+// Converter factor by item; 0 for an unknown item.
+double ConverterFactor(int item);
+
+// The presets the selection writes into the page: Rth of the core type and
+// dt2 (= dT/2) of the material for both temperature rises.
+double PresetRth(const TRow& coreType);
+double PresetTemperatureRise(const TRow& material);
+
+// Rac/Rdc from the wire page's results (2 decimals); nothing when they are
+// not a valid pair (no Rdc, or no Rac computed for it).
+std::optional<double> RacRdcFromWire(double rac, double rdc);
+
+inline const QString kNoWireRacRdc = QStringLiteral("No valid values for Rdc and Rac in Wire calculation!");
+inline const QString kInvalidConverter = QStringLiteral("Invalid type of convertor!");
+// "<label> must not be negative!" for an input of the page.
+QString NegativeInputText(const QString& label);
+
+}  // namespace gb::calc

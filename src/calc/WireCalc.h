@@ -1,0 +1,72 @@
+// Wire calculation: the thickest round copper wire of table DRAHT whose
+// overall diameter fits the pitch m·hWickel/N of a winding of N turns in m
+// layers, its window fill factor and DC resistance, and the AC-to-DC
+// resistance ratio (Dowell) over frequency and at one frequency.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "calc/Curve.h"
+#include "calc/Warning.h"
+
+namespace gb::data {
+class TDm;
+}
+
+namespace gb::calc {
+
+class TRow;
+
+struct TWireInputs {
+  // The selected core (and the material, whose key tags the curve).
+  double An = 0;       // winding cross-section, mm²
+  double hWickel = 0;  // winding height, mm
+  double Ln = 0;       // mean length of turn, mm
+  int materialN = 0;
+
+  double neLayer = 1;              // layers m
+  QString layerText = "1";         // m as the box shows it (for the curve title)
+  double neNTotal = 0;             // turns N
+  double neWireFreq = 10;          // kHz, for d_p and Rac
+  bool interactive = true;         // the command (true) or entering the page (false)
+
+  void SetSelection(const TRow& core, const TRow& material);
+};
+
+struct TWireResults {
+  // The chosen wire: fill factor (rounded to an integer), the text of the
+  // wire box ("0.5 (AWG 24)") and its bare diameter (0 while none is chosen).
+  std::optional<double> fw;
+  std::optional<QString> wire;
+  double wireLength = 0;
+  std::optional<double> rdc;  // Ω, 3 decimals
+  std::optional<TCurve> curve;
+  std::optional<double> dp;   // skin depth, mm, 3 decimals
+  std::optional<double> rac;  // Ω, 2 decimals; 0 = not computed for the shown Rdc
+  TWarnings warnings;
+  // An input box that gets the focus without a message (entering the page with N = 0).
+  QString focus;
+  // A failure the window reports as an error (fw and the wire are shown, nothing after).
+  QString error;
+};
+
+// The whole page calculation.  The wire table is read through the store;
+// a table that cannot be read throws gb::data::NoDataError.
+TWireResults CalculateWire(const gb::data::TDm& dm, const TWireInputs& in);
+
+// The points of the Rac/Rdc curve: f = 0.05·2^i kHz for i = 1 … 15.
+TCurve RacRdcCurve(double wireLength, double layers, const QString& layerText, int tag);
+
+// The reader's texts for a point of the chart: "f =12.34[kHz]" (empty when
+// the axis title has no unit in brackets) and "Rac/Rdc=1.23[-]".
+QString WireReaderXText(const QString& bottomTitle, double x);
+QString WireReaderYText(double y);
+
+inline const QString kInsertN = QStringLiteral("Please insert value in field N!");
+inline const QString kFillFactorSurpassed = QStringLiteral("Window fill factor surpassed 100%!");
+inline const QString kInvalidLayers = QStringLiteral("The number of layers must be greater than 0!");
+// A row of the wire table with a bare diameter or copper factor that is not positive.
+QString InvalidWireRowText(double awg);
+
+}  // namespace gb::calc

@@ -1,0 +1,155 @@
+#include "WireCalcPage.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "TCoreForm.h"
+#include "calc/WireCalc.h"
+#include "charts/TChartView.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/Guarded.h"
+#include "widgets/Reporter.h"
+#include "widgets/ScrollPanel.h"
+#include "widgets/TNumEdit.h"
+
+namespace gb::corewin {
+
+namespace {
+gb::widgets::TNumEdit* NumEdit(const QString& name, const QString& caption, int decimals, bool result,
+                               QWidget* parent) {
+  auto* edit = new gb::widgets::TNumEdit(parent);
+  edit->setObjectName(name);
+  edit->SetDecimals(decimals);
+  edit->SetCaption(caption);
+  edit->SetReadOnlyResult(result);
+  if (!result) edit->SetRange(0, 1e9);
+  edit->setMinimumWidth(90);
+  return edit;
+}
+}  // namespace
+
+TWireCalcPage::TWireCalcPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+  setObjectName(QStringLiteral("tsWireCalc"));
+  auto* layout = new QHBoxLayout(this);
+
+  chart_ = new gb::charts::TChartView(this);
+  chart_->setObjectName(QStringLiteral("WireChart"));
+  chart_->SetTitle(QStringLiteral("Rac/Rdc vs. frequency"));
+  chart_->SetBottomAxis(QStringLiteral("f [kHz]"), true);
+  chart_->SetLeftAxis(QStringLiteral("Rac/Rdc"), true);
+  chart_->viewport()->setCursor(Qt::CrossCursor);
+  layout->addWidget(chart_, 1);
+
+  auto* panel = new QVBoxLayout();
+  auto* box = new QGroupBox(this);
+  box->setObjectName(QStringLiteral("gbWire"));
+  auto* grid = new QGridLayout(box);
+  // Layers and turns show the number as typed, the one the calculation uses.
+  neLayer_ = NumEdit(QStringLiteral("neLayer"), QStringLiteral("Layer"), -1, false, box);
+  neLayer_->SetValue(1);
+  neNTotal_ = NumEdit(QStringLiteral("neNTotal"), QStringLiteral("N-total"), -1, false, box);
+  neFw_ = NumEdit(QStringLiteral("neFw"), QStringLiteral("fw [%]"), 0, true, box);
+  edtWireD_ = new QLineEdit(box);
+  edtWireD_->setObjectName(QStringLiteral("edtWireD"));
+  edtWireD_->setReadOnly(true);
+  edtWireD_->setFocusPolicy(Qt::ClickFocus);
+  edtWireD_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  edtWireD_->setMinimumWidth(110);
+  neRdc_ = NumEdit(QStringLiteral("neRdc"), QStringLiteral("Rdc [Ω]"), 3, true, box);
+  neWireFreq_ = NumEdit(QStringLiteral("neWireFreq"), QStringLiteral("f [kHz]"), -1, false, box);
+  neWireFreq_->SetValue(10);
+  neDP_ = NumEdit(QStringLiteral("neDP"), QStringLiteral("d_p [mm]"), 3, true, box);
+  neRac_ = NumEdit(QStringLiteral("neRac"), QStringLiteral("Rac [Ω]"), 2, true, box);
+
+  const struct {
+    const char* label;
+    QWidget* edit;
+  } rows[] = {{"Layer *", neLayer_},  {"N-total *", neNTotal_}, {"fw [%]", neFw_},     {"d [mm]", edtWireD_},
+              {"Rdc [Ω]", neRdc_},    {"f [kHz] *", neWireFreq_}, {"d_p [mm]", neDP_}, {"Rac [Ω]", neRac_}};
+  int r = 0;
+  for (const auto& row : rows) {
+    auto* label = new QLabel(QString::fromUtf8(row.label), box);
+    label->setBuddy(row.edit);
+    grid->addWidget(label, r, 0);
+    grid->addWidget(row.edit, r, 1);
+    ++r;
+    if (row.edit == edtWireD_ || row.edit == neRdc_) grid->setRowMinimumHeight(r++, 6);  // inputs | results
+  }
+  panel->addWidget(box);
+
+  auto* button = new QPushButton(QStringLiteral("Calculate"), this);
+  button->setObjectName(QStringLiteral("btnWireCalc"));
+  QAction* action = form_.Action(QStringLiteral("acWireCalc"));
+  connect(button, &QPushButton::clicked, action, &QAction::trigger);
+  connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+  connect(action, &QAction::triggered, this, gb::widgets::Guarded([this] { acWireCalcExecute(); }));
+  panel->addWidget(button);
+
+  auto* reader = new QGroupBox(QStringLiteral("Data point reader"), this);
+  reader->setObjectName(QStringLiteral("GroupBox2"));
+  auto* readerLayout = new QVBoxLayout(reader);
+  lblRacRdc_ = new QLabel(reader);
+  lblRacRdc_->setObjectName(QStringLiteral("lblRacRdc"));
+  lblRacFreq_ = new QLabel(reader);
+  lblRacFreq_->setObjectName(QStringLiteral("lblRacFreq"));
+  for (QLabel* l : {lblRacRdc_, lblRacFreq_}) {
+    l->setMinimumWidth(140);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    readerLayout->addWidget(l);
+  }
+  panel->addWidget(reader);
+  panel->addStretch();
+  layout->addWidget(gb::widgets::ScrollPanel(panel, this));
+
+  connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TWireCalcPage::ShowReading);
+}
+
+double TWireCalcPage::Rac() const { return neRac_->TryValue().value_or(0); }
+double TWireCalcPage::Rdc() const { return neRdc_->TryValue().value_or(0); }
+
+void TWireCalcPage::CalculateWire(bool interactive) {
+  gb::calc::TWireInputs in;
+  in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
+  in.interactive = interactive;
+  in.neLayer = neLayer_->Value();
+  in.layerText = neLayer_->text();
+  in.neNTotal = neNTotal_->Value();
+  in.neWireFreq = neWireFreq_->Value();
+
+  gb::widgets::BusyCursor busy;
+  const gb::calc::TWireResults r = gb::calc::CalculateWire(form_.Dm(), in);
+  wireLength_ = r.wireLength;
+  if (r.fw) neFw_->SetValue(*r.fw);
+  if (r.wire) edtWireD_->setText(*r.wire);
+  if (!r.error.isEmpty()) {
+    gb::widgets::ReportFailure(r.error);
+    return;
+  }
+  if (r.rdc) neRdc_->SetValue(*r.rdc);
+  if (r.curve) {
+    QXYSeries* series = gb::charts::AddNewSeries(chart_, gb::charts::kLineWithPoints, r.curve->title, r.curve->tag);
+    chart_->AddPoints(series, r.curve->points);
+  }
+  if (r.dp) neDP_->SetValue(*r.dp);
+  if (r.rac) neRac_->SetValue(*r.rac);
+  for (const auto& w : r.warnings) {
+    gb::widgets::ShowWarning(w.text, this);
+    if (auto* focus = findChild<QWidget*>(w.focus); focus && !w.focus.isEmpty()) focus->setFocus();
+  }
+  if (!r.focus.isEmpty())
+    if (auto* focus = findChild<QWidget*>(r.focus)) focus->setFocus();
+}
+
+void TWireCalcPage::ShowReading(const QPointF& value) {
+  const QString x = gb::calc::WireReaderXText(chart_->BottomTitle(), value.x());
+  if (!x.isEmpty()) lblRacRdc_->setText(x);
+  lblRacFreq_->setText(gb::calc::WireReaderYText(value.y()));
+}
+
+}  // namespace gb::corewin

@@ -1,0 +1,181 @@
+#include "calc/WireCalc.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TestCatalogue.h"
+#include "WindingFixture.h"
+#include "data/DataErrors.h"
+#include "data/TDm.h"
+
+using namespace gb::calc;
+
+namespace {
+
+class Wire : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gb::test::AddWindingFixture(catalogue_);
+    dm_.Open(catalogue_.Folder());
+  }
+  // The fixture core PQ 100 (An 50, hWickel 12, Ln 60).
+  static TWireInputs Inputs(double n, double m = 1, double f = 100, bool interactive = true) {
+    TWireInputs in;
+    in.An = 50;
+    in.hWickel = 12;
+    in.Ln = 60;
+    in.materialN = 7;
+    in.neNTotal = n;
+    in.neLayer = m;
+    in.layerText = QString::number(m);
+    in.neWireFreq = f;
+    in.interactive = interactive;
+    return in;
+  }
+  gb::test::TestCatalogue catalogue_;
+  gb::data::TDm dm_;
+};
+
+}  // namespace
+
+TEST_F(Wire, WorkedExample) {
+  const TWireResults r = CalculateWire(dm_, Inputs(20));
+  EXPECT_TRUE(r.warnings.empty());
+  EXPECT_TRUE(r.error.isEmpty());
+  EXPECT_EQ(r.fw, 10);  // 9.82 %
+  EXPECT_EQ(r.wire, QStringLiteral("0.5 (AWG 24)"));
+  EXPECT_EQ(r.wireLength, 0.5);
+  EXPECT_EQ(r.rdc, 0.109);
+  EXPECT_EQ(r.dp, 0.212);  // skin depth at 100 kHz
+  EXPECT_EQ(r.rac, 0.25);  // Rac/Rdc = 2.3123 for one layer of 0.5 mm at 100 kHz
+
+  ASSERT_TRUE(r.curve);
+  EXPECT_EQ(r.curve->title, QStringLiteral("Rac/Rdc1"));
+  EXPECT_EQ(r.curve->tag, 7);
+  ASSERT_EQ(r.curve->points.size(), 15u);
+  EXPECT_DOUBLE_EQ(r.curve->points.front().X, 0.1);
+  EXPECT_DOUBLE_EQ(r.curve->points.back().X, 1638.4);
+  for (std::size_t i = 1; i < r.curve->points.size(); ++i) {
+    EXPECT_DOUBLE_EQ(r.curve->points[i].X, 2 * r.curve->points[i - 1].X);
+    EXPECT_GT(r.curve->points[i].Y, r.curve->points[i - 1].Y);  // losses grow with frequency
+  }
+  EXPECT_NEAR(r.curve->points.front().Y, 1.0, 1e-3);  // far below the skin effect
+}
+
+TEST_F(Wire, WireChoiceByPitch) {
+  struct Case {
+    const char* what;
+    double n, m;
+    const char* wire;  // nullptr: none chosen
+    double fw;
+  };
+  const Case cases[] = {
+      {"pitch 0.6: AWG 18 and 20 are too thick", 20, 1, "0.5 (AWG 24)", 10},
+      {"two layers double the pitch: a thicker wire", 20, 2, "1 (AWG 18)", 39},
+      {"overall diameter equal to the pitch (1.0) is not chosen", 12, 1, "0.5 (AWG 24)", 6},
+      {"pitch 0.12: no wire thin enough", 100, 1, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    const TWireResults r = CalculateWire(dm_, Inputs(c.n, c.m));
+    EXPECT_TRUE(r.warnings.empty()) << c.what;
+    if (!c.wire) {
+      EXPECT_FALSE(r.wire) << c.what;
+      EXPECT_FALSE(r.fw) << c.what;
+      EXPECT_FALSE(r.curve) << c.what;
+      EXPECT_EQ(r.wireLength, 0) << c.what;
+      continue;
+    }
+    EXPECT_EQ(r.wire, QString::fromLatin1(c.wire)) << c.what;
+    EXPECT_EQ(r.fw, c.fw) << c.what;
+    ASSERT_TRUE(r.curve) << c.what;
+    EXPECT_EQ(r.curve->title, QStringLiteral("Rac/Rdc") + QString::number(c.m)) << c.what;
+  }
+}
+
+TEST_F(Wire, FillFactorAbove100ShowsWireAndStops) {
+  const TWireResults ok = CalculateWire(dm_, Inputs(200, 10));  // 98.2 %
+  EXPECT_TRUE(ok.error.isEmpty());
+  EXPECT_EQ(ok.fw, 98);
+
+  const TWireResults r = CalculateWire(dm_, Inputs(220, 11));  // 108.0 %, same pitch
+  EXPECT_EQ(r.error, QStringLiteral("Window fill factor surpassed 100%!"));
+  EXPECT_EQ(r.fw, 108);
+  EXPECT_EQ(r.wire, QStringLiteral("0.5 (AWG 24)"));
+  EXPECT_FALSE(r.rdc);
+  EXPECT_FALSE(r.curve);
+  EXPECT_FALSE(r.rac);
+}
+
+TEST_F(Wire, RefusalsAndWhatTheyLeave) {
+  struct Case {
+    const char* what;
+    TWireInputs in;
+    TWarnings warnings;
+    QString focus;
+  };
+  TWireInputs noAn = Inputs(20), noHeight = Inputs(20), noHeightOnEntry = Inputs(20, 1, 100, false);
+  noAn.An = 0;
+  noHeight.hWickel = 0;
+  noHeightOnEntry.hWickel = 0;
+  const Case cases[] = {
+      {"no An", noAn, {{kInvalidCoreInputData, {}}}, {}},
+      {"no hWickel", noHeight, {{kInvalidCoreInputData, {}}}, {}},
+      {"no hWickel, also on entering the page", noHeightOnEntry, {{kInvalidCoreInputData, {}}}, {}},
+      {"N = 0 on the command", Inputs(0), {{kInsertN, "neNTotal"}}, "neNTotal"},
+      {"N = 0 on entering the page: focus only", Inputs(0, 1, 100, false), {}, "neNTotal"},
+      {"no layers", Inputs(20, 0), {{kInvalidLayers, "neLayer"}}, "neLayer"},
+      {"negative layers", Inputs(20, -2), {{kInvalidLayers, "neLayer"}}, "neLayer"},
+  };
+  for (const auto& c : cases) {
+    const TWireResults r = CalculateWire(dm_, c.in);
+    EXPECT_EQ(r.warnings, c.warnings) << c.what;
+    EXPECT_EQ(r.focus, c.focus) << c.what;
+    EXPECT_FALSE(r.wire || r.fw || r.rdc || r.curve || r.rac) << c.what;
+    EXPECT_EQ(r.wireLength, 0) << c.what;
+  }
+}
+
+TEST_F(Wire, WithoutLnNoResistanceButTheCurve) {
+  TWireInputs in = Inputs(20);
+  in.Ln = 0;
+  const TWireResults r = CalculateWire(dm_, in);
+  EXPECT_EQ(r.warnings, (TWarnings{{kInvalidCoreInputData, {}}}));
+  EXPECT_EQ(r.wire, QStringLiteral("0.5 (AWG 24)"));
+  EXPECT_EQ(r.rdc, 0);  // no stale Rdc/Rac pair from an earlier core
+  EXPECT_EQ(r.rac, 0);
+  EXPECT_TRUE(r.curve);
+}
+
+TEST_F(Wire, EnteringThePageComputesNoRac) {
+  const TWireResults r = CalculateWire(dm_, Inputs(20, 1, 100, false));
+  EXPECT_TRUE(r.warnings.empty());
+  EXPECT_EQ(r.rdc, 0.109);
+  EXPECT_TRUE(r.curve);
+  EXPECT_FALSE(r.dp);
+  EXPECT_EQ(r.rac, 0);  // the Rac of an earlier wire is cleared
+
+  const TWireResults noFrequency = CalculateWire(dm_, Inputs(20, 1, 0));
+  EXPECT_EQ(noFrequency.rdc, 0.109);
+  EXPECT_FALSE(noFrequency.dp);
+  EXPECT_EQ(noFrequency.rac, 0);
+}
+
+TEST_F(Wire, BadWireTable) {
+  dm_.Execute("INSERT INTO DRAHT (AWG, GROESSE, N_PRO_MM2, FCU) VALUES (16, 1.29, 0.4, 0)");
+  TWireResults r = CalculateWire(dm_, Inputs(20));
+  EXPECT_EQ(r.warnings, (TWarnings{{InvalidWireRowText(16), {}}}));
+  EXPECT_NE(InvalidWireRowText(16).indexOf("AWG 16"), -1);
+  EXPECT_FALSE(r.wire || r.fw || r.curve);
+
+  dm_.Execute("DROP TABLE DRAHT");
+  EXPECT_THROW(CalculateWire(dm_, Inputs(20)), gb::data::NoDataError);
+}
+
+TEST(WireReader, Texts) {
+  const QLocale locale;
+  EXPECT_EQ(WireReaderXText("f [kHz]", 12.34), "f =" + locale.toString(12.34, 'f', 2) + "[kHz]");
+  EXPECT_EQ(WireReaderXText("frequency", 12.34), QString());  // no unit: the label keeps its text
+  EXPECT_EQ(WireReaderYText(2.3149), "Rac/Rdc=" + locale.toString(2.31, 'f', 2) + "[-]");
+}

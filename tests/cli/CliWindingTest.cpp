@@ -1,0 +1,124 @@
+// gaussbench-cli wire and ptrans, run as a program on the winding fixture.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "TestCatalogue.h"
+#include "WindingFixture.h"
+
+namespace {
+
+class CliWinding : public ::testing::Test {
+ protected:
+  struct Run {
+    int exitCode = -1;
+    QJsonObject json;
+    QString err;
+    QJsonObject Results() const { return json["results"].toObject(); }
+  };
+  void SetUp() override { gb::test::AddWindingFixture(catalogue_); }
+  Run Call(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(GB_CLI_PATH), QStringList{"--catalogue", catalogue_.FilePath()} + args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QJsonDocument::fromJson(p.readAllStandardOutput()).object(),
+            QString::fromUtf8(p.readAllStandardError())};
+  }
+  gb::test::TestCatalogue catalogue_;
+};
+
+}  // namespace
+
+TEST_F(CliWinding, WireWorkedExampleAndCurve) {
+  auto run = Call({"wire", "--core", "PQ 100", "--turns", "20", "--f", "100"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QJsonObject r = run.Results();
+  EXPECT_EQ(r["fw"].toDouble(), 10);
+  EXPECT_EQ(r["wire"].toString(), QStringLiteral("0.5 (AWG 24)"));
+  EXPECT_EQ(r["rdc"].toDouble(), 0.109);
+  EXPECT_EQ(r["dp"].toDouble(), 0.212);
+  EXPECT_EQ(r["rac"].toDouble(), 0.25);
+  const QJsonArray points = run.json["curve"].toObject()["points"].toArray();
+  ASSERT_EQ(points.size(), 15);
+  EXPECT_DOUBLE_EQ(points[0].toArray()[0].toDouble(), 0.1);
+  EXPECT_DOUBLE_EQ(points[14].toArray()[0].toDouble(), 1638.4);
+  EXPECT_EQ(run.json["curve"].toObject()["title"].toString(), QStringLiteral("Rac/Rdc1"));
+  EXPECT_TRUE(run.json["warnings"].toArray().isEmpty());
+
+  run = Call({"wire", "--core", "PQ 100", "--turns", "20", "--layers", "2"});
+  EXPECT_EQ(run.Results()["wire"].toString(), QStringLiteral("1 (AWG 18)"));
+  EXPECT_EQ(run.json["curve"].toObject()["title"].toString(), QStringLiteral("Rac/Rdc2"));
+}
+
+TEST_F(CliWinding, WireWarnings) {
+  struct Case {
+    QStringList args;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {{"--turns", "220", "--layers", "11"}, "Window fill factor surpassed 100%!"},
+      {{"--turns", "0"}, "Please insert value in field N!"},
+      {{"--turns", "20", "--layers", "0"}, "The number of layers must be greater than 0!"},
+  };
+  for (const auto& c : cases) {
+    const auto run = Call(QStringList{"wire", "--core", "PQ 100"} + c.args);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.json["warnings"].toArray(), QJsonArray{c.warning}) << c.warning;
+    EXPECT_TRUE(run.Results()["rdc"].isNull()) << c.warning;
+    EXPECT_TRUE(run.Results()["rac"].isNull()) << c.warning;
+  }
+  // Fill factor too high: fw and wire are still shown.
+  const auto run = Call({"wire", "--core", "PQ 100", "--turns", "220", "--layers", "11"});
+  EXPECT_EQ(run.Results()["fw"].toDouble(), 108);
+  EXPECT_EQ(run.Results()["wire"].toString(), QStringLiteral("0.5 (AWG 24)"));
+  EXPECT_TRUE(run.json["curve"].isNull());
+}
+
+TEST_F(CliWinding, PtransWorkedExampleAndConverters) {
+  struct Case {
+    QStringList args;
+    double dB, J, P;
+  };
+  const Case cases[] = {
+      {{"--f", "100"}, 434.46, 6.3, 547.4},  // Rth 20 and dT/2 = 20 from the catalogue
+      {{"--f", "100", "--converter", "single-ended"}, 434.46, 6.3, 388.6},
+      {{"--f", "100", "--converter", "flyback"}, 434.46, 6.3, 339.4},
+      {{"--f", "100", "--rac-rdc", "4"}, 434.46, 6.3, 273.7},
+      {{"--f", "100", "--dtcu", "40"}, 434.46, 8.9, 774.1},
+      {{"--f", "100", "--rth", "20", "--fcu", "0,4", "--dtfe", "20"}, 434.46, 6.3, 547.4},
+  };
+  for (const auto& c : cases) {
+    const auto run = Call(QStringList{"ptrans", "--core", "PQ 100", "--material", "PT9"} + c.args);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const std::string what = c.args.join(' ').toStdString();
+    EXPECT_EQ(run.Results()["dB"].toDouble(), c.dB) << what;
+    EXPECT_EQ(run.Results()["J"].toDouble(), c.J) << what;
+    EXPECT_EQ(run.Results()["P"].toDouble(), c.P) << what;
+  }
+}
+
+TEST_F(CliWinding, PtransRefusals) {
+  auto run = Call({"ptrans", "--core", "PQ 100", "--material", "PT9", "--dtcu", "-5"});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.json["warnings"].toArray(), QJsonArray{"dTCu [K] must not be negative!"});
+  EXPECT_TRUE(run.Results()["P"].isNull());
+
+  struct Case {
+    QStringList args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"ptrans", "--core", "PQ 100", "--material", "PT9", "--converter", "buck"}, "--converter must be"},
+      {{"ptrans", "--core", "PQ 100", "--material", "KX9"}, "unknown material 'KX9'"},  // no dT
+      {{"ptrans", "--core", "R 10/6/4", "--material", "PT9"}, "unknown core 'R 10/6/4'"},  // no Rth
+      {{"wire", "--core", "PQ 100"}, "--turns N"},
+      {{"wire", "--core", "PQ 100", "--turns", "-3"}, "must not be negative"},
+  };
+  for (const auto& c : cases) {
+    run = Call(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+  }
+}
