@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "CliDcBias.h"
+#include "CliImpedance.h"
 #include "CliSelection.h"
 #include "calc/AlValue.h"
 #include "calc/PageFilters.h"
@@ -268,6 +270,8 @@ const CommandInfo kCommands[] = {
      "  --relative   (µe(T) - µe(T1)) / µe(T) in % instead of µe\n"
      "  --t1 T       reference temperature T1 [°C] for --relative (default 25)\n"
      "  --csv        print the curve points as CSV instead of JSON\n"},
+    {"dcbias", DcBias, kDcBiasHelp},
+    {"impedance", Impedance, kImpedanceHelp},
 };
 
 }  // namespace
@@ -294,11 +298,13 @@ QString ProgramHelp() {
       "  core        show one core variant\n"
       "  material    show one material\n"
       "  al          AL value and air gap\n"
-      "  uet         effective permeability over temperature\n\n"
+      "  uet         effective permeability over temperature\n"
+      "  dcbias      DC-bias design and reversible permeability curve\n"
+      "  impedance   impedance of N turns on a toroid over frequency\n\n"
       "Options:\n"
       "  --catalogue PATH   use the catalogue file PATH instead of gbx.db next to the program\n"
       "  --help             this text; COMMAND --help for the command's options\n\n"
-      "Output is JSON (uet --csv: CSV). Numbers may be written 2.5 or 2,5.\n"
+      "Output is JSON (uet, dcbias, impedance --csv: CSV). Numbers may be written 2.5 or 2,5.\n"
       "Exit codes: 0 done (warnings are listed in \"warnings\"), 1 catalogue not opened,\n"
       "2 input refused, 3 no data for this selection.\n");
 }

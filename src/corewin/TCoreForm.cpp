@@ -17,6 +17,8 @@
 
 #include "AlValuePage.h"
 #include "DataOverviewPage.h"
+#include "DcBiasPage.h"
+#include "ImpedancePage.h"
 #include "UeTPage.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ControlHelpers.h"
@@ -79,8 +81,15 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
                             {"tsNonsinus", "Non-sinusoidal core loss density"},
                             {"tsImpedance", "Impedance Z"}};
   for (const auto& page : later) {
-    auto* widget = new QWidget(pgMain_);
-    widget->setObjectName(QString::fromLatin1(page[0]));
+    QWidget* widget = nullptr;
+    if (qstrcmp(page[0], "tsBias") == 0) {
+      widget = dcBias_ = new TDcBiasPage(*this, pgMain_);
+    } else if (qstrcmp(page[0], "tsImpedance") == 0) {
+      widget = impedance_ = new TImpedancePage(*this, pgMain_);
+    } else {
+      widget = new QWidget(pgMain_);
+      widget->setObjectName(QString::fromLatin1(page[0]));
+    }
     pgMain_->addTab(widget, QString::fromUtf8(page[1]));
   }
   layout->addWidget(pgMain_, 1);
@@ -198,6 +207,13 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
           [this](int index) { Guarded([this, index] { dblkcbbMaterialClick(index); })(); });
   connect(cbLowProfile_, &QCheckBox::clicked, this, Guarded([this] { cbLowProfileClick(); }));
   connect(cbWithHole_, &QCheckBox::clicked, this, Guarded([this] { cbWithHoleClick(); }));
+  for (QRadioButton* rb : {rbT25_, rbT100_})
+    connect(rb, &QRadioButton::clicked, this, Guarded([this] {
+              if (pgMain_->currentIndex() == Bias) dcBias_->CalculateDCBias(true);
+            }));
+  connect(edtTurns_, &QSpinBox::valueChanged, this, [this](int value) {
+    if (value > 0 && pgMain_->currentIndex() == Impedance) Guarded([this] { impedance_->CalculateImpedance(true); })();
+  });
 }
 
 void TCoreForm::SetListFilter(TStandingList& list, const QString& filter) {
@@ -320,6 +336,12 @@ void TCoreForm::RunPageDispatch() {
     case UeT:
       ueT_->DrawUeTCurve();
       break;
+    case Bias:
+      dcBias_->CalculateDCBias(true);
+      break;
+    case Impedance:
+      impedance_->CalculateImpedance(true);
+      break;
     default:
       break;  // the other pages wait for their command
   }
@@ -362,7 +384,21 @@ gb::calc::TRow TCoreForm::SelectedCore() const { return gb::calc::TRow::FromList
 gb::calc::TRow TCoreForm::SelectedMaterial() const { return gb::calc::TRow::FromList(*dm_.adsMaterialList()); }
 
 gb::charts::TChartView* TCoreForm::ActiveChart() const {
-  return pgMain_->currentIndex() == UeT ? ueT_->Chart() : nullptr;
+  switch (pgMain_->currentIndex()) {
+    case UeT:
+      return ueT_->Chart();
+    case Bias:
+      return dcBias_->Chart();
+    case Impedance:
+      return impedance_->Chart();
+    default:
+      return nullptr;
+  }
 }
+
+int TCoreForm::TemperatureIndex() const { return rbT100_->isChecked() ? 1 : 0; }
+int TCoreForm::Turns() const { return edtTurns_->value(); }
+QString TCoreForm::TurnsText() const { return edtTurns_->text(); }
+bool TCoreForm::TurnsShown() const { return !edtTurns_->isHidden(); }
 
 }  // namespace gb::corewin

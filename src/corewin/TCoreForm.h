@@ -32,6 +32,8 @@ namespace gb::corewin {
 class TDataOverviewPage;
 class TAlValuePage;
 class TUeTPage;
+class TDcBiasPage;
+class TImpedancePage;
 
 class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   Q_OBJECT
@@ -84,6 +86,14 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TDataOverviewPage* DataOverviewPage() const { return overview_; }
   TAlValuePage* AlValuePage() const { return alValue_; }
   TUeTPage* UeTPage() const { return ueT_; }
+  TDcBiasPage* DcBiasPage() const { return dcBias_; }
+  TImpedancePage* ImpedancePage() const { return impedance_; }
+
+  // The temperature choice (0 = 25 °C, 1 = 100 °C) and the number of turns.
+  int TemperatureIndex() const;
+  int Turns() const;
+  QString TurnsText() const;
+  bool TurnsShown() const;
 
  private:
   void BuildSelectionBand(QGroupBox* band);
@@ -117,6 +127,8 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TDataOverviewPage* overview_ = nullptr;
   TAlValuePage* alValue_ = nullptr;
   TUeTPage* ueT_ = nullptr;
+  TDcBiasPage* dcBias_ = nullptr;
+  TImpedancePage* impedance_ = nullptr;
   bool pageChangePending_ = false;
   bool syncing_ = false;
 };
