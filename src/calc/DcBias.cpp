@@ -136,26 +136,30 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
   const double s = in.le * (1.0 / mue - 1.0 / in.mui);
   const double al = m::Mu0 * mue * (in.Ae * 1e-6) / (in.le * 1e-3) / 1e-9;
   const double n = 1000.0 * std::sqrt(in.L / std::fabs(al));
-  // A negative gap means µe above µi: the core without gap already keeps the
-  // drop; such a design is not shown.
-  if (s < 0) return refuse(kNegativeGap, QStringLiteral("neBiasL"));
-
   TDcBiasDesign design;
   design.mue = m::RoundHalfEven(mue, 0);
   design.s = m::RoundHalfEven(s, 2);
   design.al = m::RoundHalfEven(al, 0);
   design.n = m::RoundHalfEven(n, 0);
-  if (!std::isfinite(mue) || !std::isfinite(n) || design.al == 0 || design.n == 0 || design.mue < 1)
-    return refuse(kNoBiasDesign, QStringLiteral("neBiasL"));
-  if (in.copyToPlot) {
-    out.plotAl = design.al;
-    out.plotN = design.n;
-    out.plotL = in.L;
+  // A negative gap means µe above µi: the core without gap already keeps the
+  // drop.  Such a design is not shown and not plotted; a typed plot core is
+  // still drawn.
+  if (s < 0) {
+    out.warnings.push_back({kNegativeGap, QStringLiteral("neBiasL")});
+  } else if (!std::isfinite(mue) || !std::isfinite(n) || design.al == 0 || design.n == 0 || design.mue < 1) {
+    out.warnings.push_back({kNoBiasDesign, QStringLiteral("neBiasL")});
+  } else {
+    if (in.copyToPlot) {
+      out.plotAl = design.al;
+      out.plotN = design.n;
+      out.plotL = in.L;
+    }
+    design.wire = FindBiasWireSize(dm, in.An, in.copyToPlot ? design.n : in.plotN);
+    out.design = design;
   }
+  if (!out.design && in.copyToPlot) return out;
   const double Alp = in.copyToPlot ? design.al : in.plotAl;
   const double Np = in.copyToPlot ? design.n : in.plotN;
-  design.wire = FindBiasWireSize(dm, in.An, Np);
-  out.design = design;
 
   // The curve of the plotted core.
   const double Lp = Np * Np * Alp * 1e-6;

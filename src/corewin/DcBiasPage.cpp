@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "TCoreForm.h"
@@ -29,6 +30,7 @@ TNumEdit* NumEdit(const QString& name, const QString& caption, QWidget* parent) 
   auto* edit = new TNumEdit(parent);
   edit->setObjectName(name);
   edit->SetCaption(caption);
+  edit->setAccessibleName(caption);
   edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   edit->setMinimumWidth(100);
   return edit;
@@ -124,9 +126,14 @@ TDcBiasPage::TDcBiasPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
     rbX_[i] = new QRadioButton(xItems[i], xAxis);
     rbX_[i]->setObjectName(QStringLiteral("rbBiasX%1").arg(i));
     xLayout->addWidget(rbX_[i]);
-    connect(rbX_[i], &QRadioButton::clicked, this, gb::widgets::Guarded([this] { rgBiasXAxisClick(); }));
+    connect(rbX_[i], &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) gb::widgets::Guarded([this] { rgBiasXAxisClick(); })();
+    });
   }
-  rbX_[1]->setChecked(true);
+  {
+    const QSignalBlocker quiet(rbX_[1]);
+    rbX_[1]->setChecked(true);
+  }
   auto* yAxis = new QGroupBox(QStringLiteral("y-axis"), this);
   yAxis->setObjectName(QStringLiteral("rgBiasYAxis"));
   auto* yLayout = new QVBoxLayout(yAxis);
@@ -136,9 +143,14 @@ TDcBiasPage::TDcBiasPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
     rbY_[i] = new QRadioButton(yItems[i], yAxis);
     rbY_[i]->setObjectName(QStringLiteral("rbBiasY%1").arg(i));
     yLayout->addWidget(rbY_[i]);
-    connect(rbY_[i], &QRadioButton::clicked, this, gb::widgets::Guarded([this] { rgBiasYAxisClick(); }));
+    connect(rbY_[i], &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) gb::widgets::Guarded([this] { rgBiasYAxisClick(); })();
+    });
   }
-  rbY_[1]->setChecked(true);
+  {
+    const QSignalBlocker quiet(rbY_[1]);
+    rbY_[1]->setChecked(true);
+  }
   auto* axes = new QHBoxLayout();
   axes->addWidget(xAxis);
   axes->addWidget(yAxis);
@@ -242,6 +254,8 @@ void TDcBiasPage::AxisChanged() {
   chart_->SetLeftAxis(gb::calc::DcBiasYTitle(YAxis()));
   chart_->SetTitle(gb::calc::DcBiasChartTitle(YAxis()));
   gb::charts::DeleteSeriesFromChart(chart_);
+  lblDTPX_->clear();
+  lblDTPY_->clear();
   CalculateDCBias(true);
 }
 

@@ -207,10 +207,11 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
           [this](int index) { Guarded([this, index] { dblkcbbMaterialClick(index); })(); });
   connect(cbLowProfile_, &QCheckBox::clicked, this, Guarded([this] { cbLowProfileClick(); }));
   connect(cbWithHole_, &QCheckBox::clicked, this, Guarded([this] { cbWithHoleClick(); }));
+  // A new temperature choice, by mouse, keys or assistive tools.
   for (QRadioButton* rb : {rbT25_, rbT100_})
-    connect(rb, &QRadioButton::clicked, this, Guarded([this] {
-              if (pgMain_->currentIndex() == Bias) dcBias_->CalculateDCBias(true);
-            }));
+    connect(rb, &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked && pgMain_->currentIndex() == Bias) Guarded([this] { dcBias_->CalculateDCBias(true); })();
+    });
   connect(edtTurns_, &QSpinBox::valueChanged, this, [this](int value) {
     if (value > 0 && pgMain_->currentIndex() == Impedance) Guarded([this] { impedance_->CalculateImpedance(true); })();
   });

@@ -163,6 +163,16 @@ TEST(DcBias, NegativeGapIsNotShown) {
   EXPECT_FALSE(r.design);
   EXPECT_FALSE(r.curve);
   EXPECT_FALSE(r.plotAl);
+
+  // "Plot" still draws the typed core.
+  in.copyToPlot = false;
+  in.plotAl = 400;
+  in.plotN = 50;
+  const TDcBiasResults p = CalculateDCBias(*c.dm, in);
+  EXPECT_EQ(p.warnings.size(), 1u);
+  EXPECT_FALSE(p.design);
+  ASSERT_TRUE(p.curve);
+  EXPECT_EQ(p.curve->title, QStringLiteral("µrev KX1 Al=400[nH]"));
 }
 
 TEST(DcBias, MaterialWithoutAmplitudePermeabilityColumn) {
