@@ -94,7 +94,7 @@ inline const QString kDmurevRange = QStringLiteral("The value dµrev [%] must be
 inline const QString kBiasLPositive = QStringLiteral("The value L [mH] must be greater than 0!");
 inline const QString kBiasIdcNegative = QStringLiteral("The value Idc [A] must not be negative!");
 inline const QString kPlotAlPositive = QStringLiteral("The plot value Al [nH] must be greater than 0!");
-inline const QString kPlotNPositive = QStringLiteral("The plot value N must be at least 1!");
+inline const QString kPlotNPositive = QStringLiteral("The plot value N must be greater than 0!");
 inline const QString kPlotAlTooHigh =
     QStringLiteral("The plot value Al [nH] is higher than the Al value of the core without air gap!");
 inline const QString kNoBiasDesign =

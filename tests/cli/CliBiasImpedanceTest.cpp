@@ -88,7 +88,7 @@ TEST_F(CliBiasImpedance, DcBiasRefusals) {
   const Warned warned[] = {
       {{"--drop", "0"}, "The value dµrev [%] must be greater than 0 and less than 100!"},
       {{"--idc", "0.1"}, "Value s is negativ, make another selection!"},
-      {{"--plot-al", "400", "--plot-n", "0"}, "The plot value N must be at least 1!"},
+      {{"--plot-al", "400", "--plot-n", "0"}, "The plot value N must be greater than 0!"},
   };
   for (const Warned& w : warned) {
     QStringList args = kBias;
