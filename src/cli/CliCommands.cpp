@@ -5,6 +5,8 @@
 #include <QJsonObject>
 
 #include "CliPtrans.h"
+#include "CliDcBias.h"
+#include "CliImpedance.h"
 #include "CliSelection.h"
 #include "CliWire.h"
 #include "calc/AlValue.h"
@@ -272,6 +274,8 @@ const CommandInfo kCommands[] = {
      "  --csv        print the curve points as CSV instead of JSON\n"},
     {"ptrans", Ptrans, kPtransHelp},
     {"wire", Wire, kWireHelp},
+    {"dcbias", DcBias, kDcBiasHelp},
+    {"impedance", Impedance, kImpedanceHelp},
 };
 
 }  // namespace
@@ -301,10 +305,12 @@ QString ProgramHelp() {
       "  uet         effective permeability over temperature\n"
       "  ptrans      transferable power of a transformer\n"
       "  wire        wire size, DC resistance and Rac/Rdc of a winding\n\n"
+      "  dcbias      DC-bias design and reversible permeability curve\n"
+      "  impedance   impedance of N turns on a toroid over frequency\n\n"
       "Options:\n"
       "  --catalogue PATH   use the catalogue file PATH instead of gbx.db next to the program\n"
       "  --help             this text; COMMAND --help for the command's options\n\n"
-      "Output is JSON (uet --csv: CSV). Numbers may be written 2.5 or 2,5.\n"
+      "Output is JSON (uet, dcbias, impedance --csv: CSV). Numbers may be written 2.5 or 2,5.\n"
       "Exit codes: 0 done (warnings are listed in \"warnings\"), 1 catalogue not opened,\n"
       "2 input refused, 3 no data for this selection.\n");
 }

@@ -18,6 +18,8 @@
 
 #include "AlValuePage.h"
 #include "DataOverviewPage.h"
+#include "DcBiasPage.h"
+#include "ImpedancePage.h"
 #include "PtransPage.h"
 #include "UeTPage.h"
 #include "WireCalcPage.h"
@@ -92,6 +94,10 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
       widget = ptrans_ = new TPtransPage(*this, pgMain_);
     } else if (qstrcmp(page[0], "tsWireCalc") == 0) {
       widget = wire_ = new TWireCalcPage(*this, pgMain_);
+    } else if (qstrcmp(page[0], "tsBias") == 0) {
+      widget = dcBias_ = new TDcBiasPage(*this, pgMain_);
+    } else if (qstrcmp(page[0], "tsImpedance") == 0) {
+      widget = impedance_ = new TImpedancePage(*this, pgMain_);
     } else {
       widget = new QWidget(pgMain_);
       widget->setObjectName(QString::fromLatin1(page[0]));
@@ -227,6 +233,14 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
           [this](int index) { Guarded([this, index] { dblkcbbMaterialClick(index); })(); });
   connect(cbLowProfile_, &QCheckBox::clicked, this, Guarded([this] { cbLowProfileClick(); }));
   connect(cbWithHole_, &QCheckBox::clicked, this, Guarded([this] { cbWithHoleClick(); }));
+  // A new temperature choice, by mouse, keys or assistive tools.
+  for (QRadioButton* rb : {rbT25_, rbT100_})
+    connect(rb, &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked && pgMain_->currentIndex() == Bias) Guarded([this] { dcBias_->CalculateDCBias(true); })();
+    });
+  connect(edtTurns_, &QSpinBox::valueChanged, this, [this](int value) {
+    if (value > 0 && pgMain_->currentIndex() == Impedance) Guarded([this] { impedance_->CalculateImpedance(true); })();
+  });
 }
 
 void TCoreForm::SetListFilter(TStandingList& list, const QString& filter) {
@@ -355,6 +369,12 @@ void TCoreForm::RunPageDispatch() {
     case PTrans:
       ptrans_->CalculatePtrans();
       break;
+    case Bias:
+      dcBias_->CalculateDCBias(true);
+      break;
+    case Impedance:
+      impedance_->CalculateImpedance(true);
+      break;
     default:
       break;  // the other pages wait for their command
   }
@@ -403,8 +423,23 @@ gb::calc::TRow TCoreForm::SelectedCore() const { return gb::calc::TRow::FromList
 gb::calc::TRow TCoreForm::SelectedMaterial() const { return gb::calc::TRow::FromList(*dm_.adsMaterialList()); }
 
 gb::charts::TChartView* TCoreForm::ActiveChart() const {
-  if (pgMain_->currentIndex() == WireCalc) return wire_->Chart();
-  return pgMain_->currentIndex() == UeT ? ueT_->Chart() : nullptr;
+  switch (pgMain_->currentIndex()) {
+    case UeT:
+      return ueT_->Chart();
+    case Bias:
+      return dcBias_->Chart();
+    case WireCalc:
+      return wire_->Chart();
+    case Impedance:
+      return impedance_->Chart();
+    default:
+      return nullptr;
+  }
 }
+
+int TCoreForm::TemperatureIndex() const { return rbT100_->isChecked() ? 1 : 0; }
+int TCoreForm::Turns() const { return edtTurns_->value(); }
+QString TCoreForm::TurnsText() const { return edtTurns_->text(); }
+bool TCoreForm::TurnsShown() const { return !edtTurns_->isHidden(); }
 
 }  // namespace gb::corewin

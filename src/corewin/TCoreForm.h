@@ -34,6 +34,8 @@ class TAlValuePage;
 class TUeTPage;
 class TPtransPage;
 class TWireCalcPage;
+class TDcBiasPage;
+class TImpedancePage;
 
 class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   Q_OBJECT
@@ -88,6 +90,14 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TUeTPage* UeTPage() const { return ueT_; }
   TPtransPage* PtransPage() const { return ptrans_; }
   TWireCalcPage* WireCalcPage() const { return wire_; }
+  TDcBiasPage* DcBiasPage() const { return dcBias_; }
+  TImpedancePage* ImpedancePage() const { return impedance_; }
+
+  // The temperature choice (0 = 25 °C, 1 = 100 °C) and the number of turns.
+  int TemperatureIndex() const;
+  int Turns() const;
+  QString TurnsText() const;
+  bool TurnsShown() const;
 
  private:
   void BuildSelectionBand(QGroupBox* band);
@@ -124,6 +134,8 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TUeTPage* ueT_ = nullptr;
   TPtransPage* ptrans_ = nullptr;
   TWireCalcPage* wire_ = nullptr;
+  TDcBiasPage* dcBias_ = nullptr;
+  TImpedancePage* impedance_ = nullptr;
   bool pageChangePending_ = false;
   bool syncing_ = false;
 };

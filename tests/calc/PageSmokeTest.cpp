@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "calc/AlValue.h"
+#include "calc/DcBias.h"
+#include "calc/Impedance.h"
 #include "calc/Ptrans.h"
 #include "calc/TRow.h"
 #include "calc/UeT.h"
@@ -122,4 +124,60 @@ TEST(PageSmoke, WireAndPtransOverTheDeliveredCatalogue) {
       }
     }
   }
+}
+
+// The DC-bias design for every displayed core in every grade of the page's
+// list (current grades with µa data), at both temperatures and a light and a
+// heavy load; the impedance curve for every displayed core in every current
+// grade.  A design is either refused with a warning or wholly finite and positive.
+TEST(PageSmoke, DcBiasAndImpedanceOverEveryDisplayedCoreAndGrade) {
+  const QString path = QStringLiteral(GB_DELIVERED_CATALOGUE);
+  if (!QFile::exists(path)) GTEST_SKIP() << "no delivered catalogue in this build";
+  gb::data::TDm dm;
+  dm.Open(QFileInfo(path).absolutePath());
+  const auto cores = dm.Query("SELECT * FROM Kernform WHERE Anzeige = 1");
+  const auto materials = dm.Query("SELECT *, dT / 2 AS dt2 FROM Material WHERE Aktuell = 1");
+  int designs = 0, curves = 0;
+  for (int m = 0; m < materials.RowCount(); ++m) {
+    const TRow material = TRow::FromDataSet(materials, m);
+    for (int c = 0; c < cores.RowCount(); ++c) {
+      const TRow core = TRow::FromDataSet(cores, c);
+      const std::string where = (core.Text("Kerntyp") + " / " + material.Text("Name")).toStdString();
+      if (material.Text("mua").compare("True", Qt::CaseInsensitive) == 0 || material.Number("mua") != 0) {
+        for (int t : {0, 1})
+          for (double idc : {0.2, 5.0}) {
+            TDcBiasInputs in;
+            in.SetSelection(core, material);
+            in.temperature = t;
+            in.Idc = idc;
+            const TDcBiasResults r = CalculateDCBias(dm, in);
+            if (!r.design) {
+              EXPECT_EQ(r.warnings.size(), 1u) << where;
+              EXPECT_FALSE(r.curve) << where;
+              continue;
+            }
+            ++designs;
+            for (double v : {r.design->s, r.design->al, r.design->n, r.design->mue})
+              EXPECT_TRUE(std::isfinite(v) && v >= 0) << where;
+            EXPECT_GT(r.design->al, 0) << where;
+            EXPECT_GT(r.design->n, 0) << where;
+            EXPECT_LE(r.design->mue, in.mui) << where;
+            ASSERT_TRUE(r.curve) << where;
+            for (const auto& p : r.curve->points) EXPECT_TRUE(std::isfinite(p.X) && p.Y > 0 && std::isfinite(p.Y)) << where;
+          }
+      }
+      TImpedanceInputs z;
+      z.SetSelection(core, material);
+      z.turns = 10;
+      const TImpedanceResults r = CalculateImpedance(dm, z, true);
+      ASSERT_TRUE(r.curve) << where;
+      EXPECT_GT(r.curve->points.size(), 10u) << where;
+      for (const auto& p : r.curve->points) EXPECT_TRUE(std::isfinite(p.Y) && p.Y > 0) << where;
+      ++curves;
+      const TImpedanceResults at = CalculateImpedance(dm, z, false, 100);
+      EXPECT_TRUE(!at.z || (std::isfinite(*at.z) && *at.z > 0)) << where;
+    }
+  }
+  EXPECT_GT(designs, cores.RowCount());
+  EXPECT_EQ(curves, cores.RowCount() * materials.RowCount());
 }

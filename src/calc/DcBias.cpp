@@ -1,0 +1,202 @@
+#include "DcBias.h"
+
+#include <cmath>
+
+#include "calc/TRow.h"
+#include "data/DataErrors.h"
+#include "data/TDm.h"
+#include "magnetics/Constants.h"
+#include "magnetics/CoreFormulas.h"
+#include "magnetics/Numeric.h"
+
+namespace gb::calc {
+
+namespace m = gb::magnetics;
+
+namespace {
+
+// Closes the µa(B) curve on every way out of the calculation.
+class MuaBCurve {
+ public:
+  explicit MuaBCurve(gb::data::TDm& dm) : dm_(dm) {}
+  ~MuaBCurve() { dm_.CloseMuaB(); }
+  MuaBCurve(const MuaBCurve&) = delete;
+  MuaBCurve& operator=(const MuaBCurve&) = delete;
+
+ private:
+  gb::data::TDm& dm_;
+};
+
+QString Text(double v) { return QString::fromStdString(m::FormatGeneral(v)); }
+
+}  // namespace
+
+void TDcBiasInputs::SetSelection(const TRow& core, const TRow& material) {
+  Ae = core.Number(QStringLiteral("Ae"));
+  le = core.Number(QStringLiteral("le"));
+  An = core.Number(QStringLiteral("An"));
+  mui = material.Number(QStringLiteral("mui"));
+  Bs25 = material.Number(QStringLiteral("Bs25"));
+  Bs100 = material.Number(QStringLiteral("Bs100"));
+  materialName = material.Text(QStringLiteral("Name"));
+  materialN = static_cast<int>(material.Number(QStringLiteral("N")));
+}
+
+QString DcBiasXTitle(int xAxis) { return xAxis == 0 ? QStringLiteral("Hdc[A/m]") : QStringLiteral("Idc[A]"); }
+
+QString DcBiasYTitle(int yAxis) {
+  switch (yAxis) {
+    case 0:
+      return QStringLiteral("µrev [-]");
+    case 2:
+      return QStringLiteral("LI2/2 [mJ]");
+    case 3:
+      return QStringLiteral("µrev/µe [%]");
+    default:
+      return QStringLiteral("Lrev [mH]");
+  }
+}
+
+QString DcBiasChartTitle(int yAxis) {
+  switch (yAxis) {
+    case 0:
+      return QStringLiteral("Reversible permeability");
+    case 2:
+      return QStringLiteral("Magnetic energy");
+    case 3:
+      return QStringLiteral("Permeability roll-off");
+    default:
+      return QStringLiteral("Reversible inductance");
+  }
+}
+
+QString DcBiasReaderText(const QString& title, double value, int decimals) {
+  const qsizetype k = title.indexOf(QLatin1Char('['));
+  if (k <= 0) return QString();
+  return title.left(k) + QLatin1Char('=') + QString::number(value, 'f', decimals) + title.mid(k);
+}
+
+QString FindBiasWireSize(const gb::data::TDm& dm, double An, double N) {
+  if (An == 0) return QString();
+  gb::data::TDataSet rows;
+  try {
+    rows = dm.Query(QStringLiteral("SELECT AWG, GROESSE, N_PRO_MM2 FROM DRAHT\nORDER BY AWG"));
+  } catch (const gb::data::DataError&) {
+    throw gb::data::NoDataError();
+  }
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    const double v = rows.Number(r, QStringLiteral("N_PRO_MM2"));  // turns per mm²
+    if (v != 0 && N / v < An)
+      return rows.Text(r, QStringLiteral("GROESSE")) + QStringLiteral(" (AWG ") + rows.Text(r, QStringLiteral("AWG")) +
+             QLatin1Char(')');
+  }
+  return QString();
+}
+
+TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
+  TDcBiasResults out;
+  auto refuse = [&out](const QString& text, const QString& focus) {
+    out.warnings.push_back({text, focus});
+    return out;
+  };
+
+  const bool t100 = in.temperature == 1;
+  const QString column = in.materialName + (t100 ? QStringLiteral("T100") : QStringLiteral("T25"));
+  const double Bs = t100 ? in.Bs100 : in.Bs25;
+
+  // The plot group must describe a core: a current through zero turns or a
+  // core of AL 0 has no curve.
+  if (!in.copyToPlot) {
+    if (!(in.plotAl > 0)) return refuse(kPlotAlPositive, QStringLiteral("neBiasPlotAl"));
+    if (!(in.plotN > 0)) return refuse(kPlotNPositive, QStringLiteral("neBiasPlotN"));
+  }
+  out.plotL = m::RoundHalfEven(m::GetL2(in.plotAl, in.plotN), 4);
+
+  if (in.Ae == 0 || in.le == 0) return refuse(kInvalidCoreInputData, {});
+  // The model divides by the drop, by 1 − drop, by µi and by µa(0).
+  if (!(in.dmurev > 0 && in.dmurev < 100)) return refuse(kDmurevRange, QStringLiteral("neBiasDmurev"));
+  if (!(in.L > 0)) return refuse(kBiasLPositive, QStringLiteral("neBiasL"));
+  if (!(in.Idc >= 0)) return refuse(kBiasIdcNegative, QStringLiteral("neBiasIdc"));
+  if (!(in.mui > 0) || !(Bs > 0)) return refuse(kNoMaterialData, QStringLiteral("dblkcbbMaterial"));
+  // A typed AL above that of the core without gap would need a negative gap:
+  // the curve would run through negative field strengths.  (Half a nanohenry
+  // is the rounding of the shown AL.)
+  if (!in.copyToPlot && in.plotAl > m::GetAl(in.le, in.Ae, 0, in.mui) + 0.5)
+    return refuse(kPlotAlTooHigh, QStringLiteral("neBiasPlotAl"));
+
+  const MuaBCurve closeCurve(dm);
+  const double mua0 = dm.FasterGetMuaB(column, 0, true);
+  if (!(mua0 > 0)) return refuse(kNoMaterialData, QStringLiteral("dblkcbbMaterial"));
+
+  // Working point and design.
+  const double X0 = m::FindXnull(Bs, mua0, in.L, in.mui, in.Ae * in.le, in.Idc, in.dmurev);
+  const double d = in.dmurev * 0.01;
+  const double g = m::Getgx(X0);
+  const double mue = 1.0 / (1.0 / in.mui + (1.0 - d - g) / (d * in.mui * g));
+  const double s = in.le * (1.0 / mue - 1.0 / in.mui);
+  const double al = m::Mu0 * mue * (in.Ae * 1e-6) / (in.le * 1e-3) / 1e-9;
+  const double n = 1000.0 * std::sqrt(in.L / std::fabs(al));
+  TDcBiasDesign design;
+  design.mue = m::RoundHalfEven(mue, 0);
+  design.s = m::RoundHalfEven(s, 2);
+  design.al = m::RoundHalfEven(al, 0);
+  design.n = m::RoundHalfEven(n, 0);
+  // A negative gap means µe above µi: the core without gap already keeps the
+  // drop.  Such a design is not shown and not plotted; a typed plot core is
+  // still drawn.
+  if (s < 0) {
+    out.warnings.push_back({kNegativeGap, QStringLiteral("neBiasL")});
+  } else if (!std::isfinite(mue) || !std::isfinite(n) || design.al == 0 || design.n == 0 || design.mue < 1) {
+    out.warnings.push_back({kNoBiasDesign, QStringLiteral("neBiasL")});
+  } else {
+    if (in.copyToPlot) {
+      out.plotAl = design.al;
+      out.plotN = design.n;
+      out.plotL = in.L;
+    }
+    design.wire = FindBiasWireSize(dm, in.An, in.copyToPlot ? design.n : in.plotN);
+    out.design = design;
+  }
+  if (!out.design && in.copyToPlot) return out;
+  const double Alp = in.copyToPlot ? design.al : in.plotAl;
+  const double Np = in.copyToPlot ? design.n : in.plotN;
+
+  // The curve of the plotted core.
+  const double Lp = Np * Np * Alp * 1e-6;
+  const double muep = m::GetMue2(Alp, in.le, in.Ae);
+  if (muep == 0) return out;
+  TCurve curve;
+  curve.title = QStringLiteral("µrev ") + in.materialName + QStringLiteral(" Al=") + Text(Alp) + QStringLiteral("[nH]");
+  curve.tag = in.materialN;
+  double H = 0;
+  for (int k = 1; k <= 100; ++k) {
+    const double x = k / 10.0;
+    const double B = m::GetBx(x, Bs);
+    const double mua = dm.FasterGetMuaB(column, B, false);
+    if (mua == 0) break;  // beyond the µa(B) table
+    const double muea = m::GetmueAl(mua, in.Ae, in.le, in.mui, Alp);
+    if (muea != 0) H = B / (1000.0 * m::Mu0 * muea);
+    const double I = H * in.le / (Np * 1000.0);
+    const double murevE = m::GetmueAl(m::Getmurevx(x, in.mui), in.Ae, in.le, in.mui, Alp);
+    double y = 0;
+    switch (in.yAxis) {
+      case 0:
+        y = murevE;
+        break;
+      case 2:
+        y = I * I * (murevE / muep * Lp) / 2;
+        break;
+      case 3:
+        y = murevE / muep * 100;
+        break;
+      default:
+        y = murevE / muep * Lp;
+        break;
+    }
+    curve.points.push_back({in.xAxis == 0 ? H : I, y});
+  }
+  out.curve = std::move(curve);
+  return out;
+}
+
+}  // namespace gb::calc

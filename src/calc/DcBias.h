@@ -1,0 +1,103 @@
+// DC bias of a gapped inductor: from the wanted inductance L, the direct
+// current Idc and the allowed drop dµrev of the reversible permeability, the
+// working point on the Langevin magnetisation curve (scaled to Bs), then µe,
+// air gap s, AL, turns N and the thickest wire whose N turns fit the winding
+// window.  The curve shows µrev (or a quantity derived from it) of a core with
+// the plot group's AL and N against Hdc or Idc, up to the flux density where
+// the material's µa(B) table ends.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "calc/Curve.h"
+#include "calc/Warning.h"
+
+namespace gb::data {
+class TDm;
+}
+
+namespace gb::calc {
+
+class TRow;
+
+struct TDcBiasInputs {
+  // The selected core and material.
+  double Ae = 0;  // mm²
+  double le = 0;  // mm
+  double An = 0;  // winding cross-section, mm²
+  double mui = 0;
+  double Bs25 = 0;   // mT
+  double Bs100 = 0;  // mT
+  QString materialName;
+  int materialN = 0;
+
+  int temperature = 0;  // 0 = 25 °C, 1 = 100 °C
+
+  // "Input data".
+  double L = 1;       // mH
+  double Idc = 1;     // A
+  double dmurev = 10; // %
+
+  // true ("Calculate", a new selection): the plot group takes the design;
+  // false ("Plot"): the curve is drawn for the plot group's AL and N.
+  bool copyToPlot = true;
+  double plotAl = 0;  // nH
+  double plotN = 0;
+  // The plot AL as its box shows it (curve title); empty = the number as is.
+  QString plotAlText;
+
+  int xAxis = 1;  // 0 = Hdc [A/m], 1 = Idc [A]
+  int yAxis = 1;  // 0 = µrev, 1 = Lrev, 2 = Lrev·Idc²/2, 3 = µrev/µe
+
+  void SetSelection(const TRow& core, const TRow& material);
+};
+
+// The output group, rounded as shown.
+struct TDcBiasDesign {
+  double s = 0;     // mm, 2 decimals
+  double al = 0;    // nH, integer
+  double n = 0;     // integer
+  double mue = 0;   // integer
+  QString wire;     // "GROESSE (AWG n)" or empty when no wire fits
+};
+
+struct TDcBiasResults {
+  std::optional<TDcBiasDesign> design;
+  // The plot group afterwards (unset = unchanged).
+  std::optional<double> plotAl;
+  std::optional<double> plotN;
+  std::optional<double> plotL;  // mH, 4 decimals
+  std::optional<TCurve> curve;
+  TWarnings warnings;
+};
+
+// The whole calculation.  A material without a µa(B) column throws
+// gb::data::NoDataError; so does an unreadable wire table.
+TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in);
+
+// The first wire in ascending AWG order whose N turns need less than the
+// winding cross-section An: "GROESSE (AWG n)"; empty when An = 0 or none fits.
+QString FindBiasWireSize(const gb::data::TDm& dm, double An, double N);
+
+// Axis and chart titles by choice, and the reader's label text.
+QString DcBiasXTitle(int xAxis);
+QString DcBiasYTitle(int yAxis);
+QString DcBiasChartTitle(int yAxis);
+// "Idc=0.250[A]" from the title "Idc[A]" and 0.25 with 3 decimals; empty when
+// the title has no "[" (the label then stays as it was).
+QString DcBiasReaderText(const QString& title, double value, int decimals);
+
+inline const QString kNegativeGap = QStringLiteral("Value s is negativ, make another selection!");
+inline const QString kNoMaterialData = QStringLiteral("No material data available!");
+inline const QString kDmurevRange = QStringLiteral("The value dµrev [%] must be greater than 0 and less than 100!");
+inline const QString kBiasLPositive = QStringLiteral("The value L [mH] must be greater than 0!");
+inline const QString kBiasIdcNegative = QStringLiteral("The value Idc [A] must not be negative!");
+inline const QString kPlotAlPositive = QStringLiteral("The plot value Al [nH] must be greater than 0!");
+inline const QString kPlotNPositive = QStringLiteral("The plot value N must be greater than 0!");
+inline const QString kPlotAlTooHigh =
+    QStringLiteral("The plot value Al [nH] is higher than the Al value of the core without air gap!");
+inline const QString kNoBiasDesign =
+    QStringLiteral("No design for these inputs: Al or N would be 0, make another selection!");
+
+}  // namespace gb::calc

@@ -1,0 +1,122 @@
+#include "CliDcBias.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "CliSelection.h"
+#include "calc/DcBias.h"
+#include "magnetics/Numeric.h"
+
+namespace gb::cli {
+
+namespace {
+
+QJsonValue Optional(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
+
+double Required(const Options& o, const QString& name) {
+  const std::optional<double> v = o.Number(name);
+  if (!v) throw Refused(QStringLiteral("dcbias: --%1 is required (see dcbias --help)").arg(name));
+  return *v;
+}
+
+int Choice(const Options& o, const QString& name, const QStringList& words, int fallback) {
+  if (!o.Has(name)) return fallback;
+  const int i = static_cast<int>(words.indexOf(o.Text(name).toLower()));
+  if (i < 0) throw Refused(QStringLiteral("dcbias: --%1 takes one of %2").arg(name, words.join(QStringLiteral(", "))));
+  return i;
+}
+
+}  // namespace
+
+const char* const kDcBiasHelp =
+    "Usage: gaussbench-cli dcbias --core NAME --material NAME [--low-profile] [--with-hole]\n"
+    "                             --l MH --idc A --drop PERCENT [--t100]\n"
+    "                             [--plot-al NH --plot-n N] [--x hdc|idc]\n"
+    "                             [--y murev|lrev|energy|rolloff] [--csv]\n\n"
+    "Gapped inductor under DC bias, as the \"DC-BIAS\" page designs it: air gap s [mm], AL [nH],\n"
+    "turns N, µe and the thickest wire whose N turns fit the winding window, then the curve\n"
+    "of the plotted core (100 points at most, up to the end of the µa(B) table).\n\n"
+    "  --l MH           wanted inductance [mH]\n"
+    "  --idc A          DC current [A]\n"
+    "  --drop PERCENT   allowed drop of the reversible permeability dµrev [%], above 0, below 100\n"
+    "  --t100           material data at 100 °C (default 25 °C)\n"
+    "  --plot-al NH     plot this AL [nH] with --plot-n N turns instead of the design\n"
+    "                   (the wire then fits --plot-n turns, as on the page)\n"
+    "  --x hdc|idc      abscissa: Hdc [A/m] or Idc [A] (default idc)\n"
+    "  --y murev|lrev|energy|rolloff\n"
+    "                   ordinate: µrev, Lrev [mH] (default), Lrev·Idc²/2 [mJ], µrev/µe [%]\n"
+    "  --csv            print the curve points as CSV instead of JSON\n";
+
+Output DcBias(gb::data::TDm& dm, const QStringList& args) {
+  const Options o("dcbias", args, {"core", "material", "l", "idc", "drop", "plot-al", "plot-n", "x", "y"},
+                  {"low-profile", "with-hole", "t100", "csv"});
+  if (o.Has("plot-al") != o.Has("plot-n")) throw Refused("dcbias: --plot-al and --plot-n go together");
+  gb::calc::TDcBiasInputs in;
+  in.L = Required(o, "l");
+  in.Idc = Required(o, "idc");
+  in.dmurev = Required(o, "drop");
+  in.temperature = o.Flag("t100") ? 1 : 0;
+  in.copyToPlot = !o.Has("plot-al");
+  in.plotAl = o.Number("plot-al", 0);
+  in.plotN = o.Number("plot-n", 0);
+  in.xAxis = Choice(o, "x", {"hdc", "idc"}, 1);
+  in.yAxis = Choice(o, "y", {"murev", "lrev", "energy", "rolloff"}, 1);
+
+  const Selection sel = SelectOnPage(dm, 4, o.Text("core"), o.Flag("low-profile"), o.Flag("with-hole"),
+                                     o.Text("material"));
+  in.SetSelection(sel.core, sel.material);
+  const gb::calc::TDcBiasResults r = gb::calc::CalculateDCBias(dm, in);
+  const QString xTitle = gb::calc::DcBiasXTitle(in.xAxis);
+  const QString yTitle = gb::calc::DcBiasYTitle(in.yAxis);
+
+  if (o.Flag("csv")) {
+    QByteArray csv = (xTitle + QLatin1Char(',') + yTitle + QLatin1Char('\n')).toUtf8();
+    if (r.curve)
+      for (const auto& p : r.curve->points)
+        csv += QByteArray::fromStdString(gb::magnetics::FormatGeneral(p.X) + "," + gb::magnetics::FormatGeneral(p.Y) +
+                                         "\n");
+    return {csv, 0};
+  }
+
+  QJsonObject results;
+  const auto& d = r.design;
+  results.insert("s", d ? QJsonValue(d->s) : QJsonValue(QJsonValue::Null));
+  results.insert("al", d ? QJsonValue(d->al) : QJsonValue(QJsonValue::Null));
+  results.insert("n", d ? QJsonValue(d->n) : QJsonValue(QJsonValue::Null));
+  results.insert("mue", d ? QJsonValue(d->mue) : QJsonValue(QJsonValue::Null));
+  results.insert("wire", d ? QJsonValue(d->wire) : QJsonValue(QJsonValue::Null));
+  results.insert("plotAl", in.copyToPlot ? Optional(r.plotAl) : QJsonValue(in.plotAl));
+  results.insert("plotN", in.copyToPlot ? Optional(r.plotN) : QJsonValue(in.plotN));
+  results.insert("plotL", Optional(r.plotL));
+
+  QJsonValue curve(QJsonValue::Null);
+  if (r.curve) {
+    QJsonArray points;
+    for (const auto& p : r.curve->points) points.append(QJsonArray{p.X, p.Y});
+    curve = QJsonObject{{"title", r.curve->title},
+                        {"tag", r.curve->tag},
+                        {"chartTitle", gb::calc::DcBiasChartTitle(in.yAxis)},
+                        {"x", xTitle},
+                        {"y", yTitle},
+                        {"points", points}};
+  }
+  QJsonArray warnings;
+  for (const auto& w : r.warnings) warnings.append(w.text);
+
+  QJsonObject inputs{{"l", in.L}, {"idc", in.Idc}, {"drop", in.dmurev}, {"temperature", in.temperature ? 100 : 25}};
+  if (!in.copyToPlot) {
+    inputs.insert("plotAl", in.plotAl);
+    inputs.insert("plotN", in.plotN);
+  }
+  QJsonObject core{{"Kerntyp", sel.kerntyp}, {"lowProfile", sel.lowProfile}, {"withHole", sel.withHole}};
+  for (const char* f : {"N", "Ae", "le", "An"}) core.insert(f, sel.core.Number(f));
+  QJsonObject material{{"Name", sel.material.Text("Name")}};
+  for (const char* f : {"N", "mui", "Bs25", "Bs100"}) material.insert(f, sel.material.Number(f));
+
+  const QJsonObject doc{{"command", "dcbias"}, {"core", core},       {"material", material}, {"inputs", inputs},
+                        {"results", results},  {"curve", curve},     {"warnings", warnings}};
+  return {QJsonDocument(doc).toJson(QJsonDocument::Indented), 0};
+}
+
+}  // namespace gb::cli

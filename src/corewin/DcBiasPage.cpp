@@ -1,0 +1,272 @@
+#include "DcBiasPage.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "TCoreForm.h"
+#include "calc/DcBias.h"
+#include "charts/TChartView.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/Guarded.h"
+#include "widgets/Reporter.h"
+#include "widgets/ScrollPanel.h"
+#include "widgets/TNumEdit.h"
+
+namespace gb::corewin {
+
+using gb::widgets::TNumEdit;
+
+namespace {
+
+TNumEdit* NumEdit(const QString& name, const QString& caption, QWidget* parent) {
+  auto* edit = new TNumEdit(parent);
+  edit->setObjectName(name);
+  edit->SetCaption(caption);
+  edit->setAccessibleName(caption);
+  edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  edit->setMinimumWidth(100);
+  return edit;
+}
+
+TNumEdit* Input(const QString& name, const QString& caption, double value, QWidget* parent) {
+  TNumEdit* edit = NumEdit(name, caption, parent);
+  edit->SetRange(0, 1e12);
+  edit->SetValue(value);
+  return edit;
+}
+
+TNumEdit* Result(const QString& name, const QString& caption, int decimals, QWidget* parent) {
+  TNumEdit* edit = NumEdit(name, caption, parent);
+  edit->SetDecimals(decimals);
+  edit->SetReadOnlyResult(true);
+  QFont bold = edit->font();
+  bold.setBold(true);
+  edit->setFont(bold);
+  edit->clear();
+  return edit;
+}
+
+// "L [mH] *" with the mark in bold.
+QLabel* MarkedLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text.toHtmlEscaped() + QStringLiteral(" <b>*</b>"), parent);
+  label->setTextFormat(Qt::RichText);
+  return label;
+}
+
+void BindButton(QPushButton* button, QAction* action) {
+  QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+  QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+}
+
+}  // namespace
+
+TDcBiasPage::TDcBiasPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+  setObjectName(QStringLiteral("tsBias"));
+  auto* layout = new QHBoxLayout(this);
+
+  chart_ = new gb::charts::TChartView(this);
+  chart_->setObjectName(QStringLiteral("BiasChart"));
+  chart_->SetTitle(QStringLiteral("Reversible permeability"));
+  chart_->SetBottomAxis(gb::calc::DcBiasXTitle(1), true);
+  chart_->SetLeftAxis(gb::calc::DcBiasYTitle(1));
+  layout->addWidget(chart_, 1);
+
+  auto* panel = new QVBoxLayout();
+
+  auto* inputs = new QGroupBox(QStringLiteral("Input data"), this);
+  inputs->setObjectName(QStringLiteral("gbBiasInput"));
+  auto* inputForm = new QFormLayout(inputs);
+  neBiasL_ = Input(QStringLiteral("neBiasL"), QStringLiteral("L [mH]"), 1, inputs);
+  neBiasIdc_ = Input(QStringLiteral("neBiasIdc"), QStringLiteral("Idc [A]"), 1, inputs);
+  neBiasDmurev_ = Input(QStringLiteral("neBiasDmurev"), QStringLiteral("dµrev [%]"), 10, inputs);
+  inputForm->addRow(MarkedLabel(QStringLiteral("L [mH]"), inputs), neBiasL_);
+  inputForm->addRow(MarkedLabel(QStringLiteral("Idc [A]"), inputs), neBiasIdc_);
+  inputForm->addRow(MarkedLabel(QStringLiteral("dµrev [%]"), inputs), neBiasDmurev_);
+  panel->addWidget(inputs);
+
+  auto* outputs = new QGroupBox(QStringLiteral("Output data"), this);
+  outputs->setObjectName(QStringLiteral("gbBiasOutput"));
+  auto* outputForm = new QFormLayout(outputs);
+  neBiasS_ = Result(QStringLiteral("neBiasS"), QStringLiteral("s [mm]"), 2, outputs);
+  neBiasAl_ = Result(QStringLiteral("neBiasAl"), QStringLiteral("Al [nH]"), 0, outputs);
+  neBiasN_ = Result(QStringLiteral("neBiasN"), QStringLiteral("N"), 0, outputs);
+  neBiasMue_ = Result(QStringLiteral("neBiasMue"), QStringLiteral("µe"), 0, outputs);
+  edtBiasD_ = new QLineEdit(outputs);
+  edtBiasD_->setObjectName(QStringLiteral("edtBiasD"));
+  edtBiasD_->setReadOnly(true);
+  edtBiasD_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont bold = edtBiasD_->font();
+  bold.setBold(true);
+  edtBiasD_->setFont(bold);
+  outputForm->addRow(QStringLiteral("s [mm]"), neBiasS_);
+  outputForm->addRow(QStringLiteral("Al [nH]"), neBiasAl_);
+  outputForm->addRow(QStringLiteral("N "), neBiasN_);
+  outputForm->addRow(QStringLiteral("µe"), neBiasMue_);
+  outputForm->addRow(QStringLiteral("d [mm]"), edtBiasD_);
+  panel->addWidget(outputs);
+
+  auto* calculate = new QPushButton(QStringLiteral("Calculate"), this);
+  calculate->setObjectName(QStringLiteral("btnDCBias"));
+  BindButton(calculate, form_.Action(QStringLiteral("acDCBias")));
+  panel->addWidget(calculate);
+
+  auto* xAxis = new QGroupBox(QStringLiteral("x-axis"), this);
+  xAxis->setObjectName(QStringLiteral("rgBiasXAxis"));
+  auto* xLayout = new QVBoxLayout(xAxis);
+  const QString xItems[] = {QStringLiteral("Hdc[A/m]"), QStringLiteral("Idc[A]")};
+  for (int i = 0; i < 2; ++i) {
+    rbX_[i] = new QRadioButton(xItems[i], xAxis);
+    rbX_[i]->setObjectName(QStringLiteral("rbBiasX%1").arg(i));
+    xLayout->addWidget(rbX_[i]);
+    connect(rbX_[i], &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) gb::widgets::Guarded([this] { rgBiasXAxisClick(); })();
+    });
+  }
+  {
+    const QSignalBlocker quiet(rbX_[1]);
+    rbX_[1]->setChecked(true);
+  }
+  auto* yAxis = new QGroupBox(QStringLiteral("y-axis"), this);
+  yAxis->setObjectName(QStringLiteral("rgBiasYAxis"));
+  auto* yLayout = new QVBoxLayout(yAxis);
+  const QString yItems[] = {QStringLiteral("µrev"), QStringLiteral("Lrev"), QStringLiteral("Lrev * Idc/2"),
+                            QStringLiteral("µrev/µe")};
+  for (int i = 0; i < 4; ++i) {
+    rbY_[i] = new QRadioButton(yItems[i], yAxis);
+    rbY_[i]->setObjectName(QStringLiteral("rbBiasY%1").arg(i));
+    yLayout->addWidget(rbY_[i]);
+    connect(rbY_[i], &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) gb::widgets::Guarded([this] { rgBiasYAxisClick(); })();
+    });
+  }
+  {
+    const QSignalBlocker quiet(rbY_[1]);
+    rbY_[1]->setChecked(true);
+  }
+  auto* axes = new QHBoxLayout();
+  axes->addWidget(xAxis);
+  axes->addWidget(yAxis);
+  panel->addLayout(axes);
+
+  auto* plot = new QGroupBox(QStringLiteral("Plot data"), this);
+  plot->setObjectName(QStringLiteral("gbBiasPlot"));
+  auto* plotForm = new QFormLayout(plot);
+  neBiasPlotAl_ = Input(QStringLiteral("neBiasPlotAl"), QStringLiteral("Al [nH]"), 0, plot);
+  neBiasPlotN_ = Input(QStringLiteral("neBiasPlotN"), QStringLiteral("N"), 0, plot);
+  neBiasPlotL_ = Result(QStringLiteral("neBiasPlotL"), QStringLiteral("L [mH]"), -1, plot);
+  neBiasPlotL_->SetValue(0);
+  plotForm->addRow(QStringLiteral("Al [nH]"), neBiasPlotAl_);
+  plotForm->addRow(QStringLiteral("N "), neBiasPlotN_);
+  plotForm->addRow(QStringLiteral("L [mH]"), neBiasPlotL_);
+  auto* plotButton = new QPushButton(QStringLiteral("Plot"), plot);
+  plotButton->setObjectName(QStringLiteral("btnPlotDCBias"));
+  BindButton(plotButton, form_.Action(QStringLiteral("acPlotDCBias")));
+  plotForm->addRow(plotButton);
+  panel->addWidget(plot);
+
+  auto* reader = new QGroupBox(QStringLiteral("Data point reader"), this);
+  reader->setObjectName(QStringLiteral("gbBiasReader"));
+  auto* readerLayout = new QVBoxLayout(reader);
+  lblDTPX_ = new QLabel(reader);
+  lblDTPX_->setObjectName(QStringLiteral("lblDTPX"));
+  lblDTPY_ = new QLabel(reader);
+  lblDTPY_->setObjectName(QStringLiteral("lblDTPY"));
+  readerLayout->addWidget(lblDTPX_);
+  readerLayout->addWidget(lblDTPY_);
+  panel->addWidget(reader);
+  panel->addStretch();
+  layout->addWidget(gb::widgets::ScrollPanel(panel, this));
+
+  connect(form_.Action(QStringLiteral("acDCBias")), &QAction::triggered, this,
+          gb::widgets::Guarded([this] { CalculateDCBias(true); }));
+  connect(form_.Action(QStringLiteral("acPlotDCBias")), &QAction::triggered, this,
+          gb::widgets::Guarded([this] { PlotDCBias(); }));
+  connect(neBiasPlotAl_, &QLineEdit::returnPressed, this, gb::widgets::Guarded([this] {
+            if (form_.Action(QStringLiteral("acPlotDCBias"))->isEnabled()) PlotDCBias();
+          }));
+  connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TDcBiasPage::ShowReading);
+}
+
+int TDcBiasPage::XAxis() const { return rbX_[0]->isChecked() ? 0 : 1; }
+
+int TDcBiasPage::YAxis() const {
+  for (int i = 0; i < 4; ++i)
+    if (rbY_[i]->isChecked()) return i;
+  return 1;
+}
+
+void TDcBiasPage::ClearOutputs() {
+  for (TNumEdit* e : {neBiasS_, neBiasAl_, neBiasN_, neBiasMue_}) e->clear();
+  edtBiasD_->clear();
+}
+
+void TDcBiasPage::CalculateDCBias(bool CopyToPlot) {
+  gb::widgets::BusyCursor busy;
+  gb::calc::TDcBiasInputs in;
+  in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
+  in.temperature = form_.TemperatureIndex();
+  in.L = neBiasL_->Value();
+  in.Idc = neBiasIdc_->Value();
+  in.dmurev = neBiasDmurev_->Value();
+  in.copyToPlot = CopyToPlot;
+  in.plotAl = neBiasPlotAl_->Value();
+  in.plotN = neBiasPlotN_->Value();
+  in.xAxis = XAxis();
+  in.yAxis = YAxis();
+
+  const gb::calc::TDcBiasResults r = gb::calc::CalculateDCBias(form_.Dm(), in);
+  if (r.design) {
+    neBiasS_->SetValue(r.design->s);
+    neBiasAl_->SetValue(r.design->al);
+    neBiasN_->SetValue(r.design->n);
+    neBiasMue_->SetValue(r.design->mue);
+    edtBiasD_->setText(r.design->wire);
+  } else {
+    ClearOutputs();
+  }
+  if (r.plotAl) neBiasPlotAl_->SetValue(*r.plotAl);
+  if (r.plotN) neBiasPlotN_->SetValue(*r.plotN);
+  if (r.plotL) neBiasPlotL_->SetValue(*r.plotL);
+  for (const auto& w : r.warnings) {
+    gb::widgets::ShowWarning(w.text, this);
+    if (QWidget* focus = w.focus.isEmpty() ? nullptr : form_.findChild<QWidget*>(w.focus)) focus->setFocus();
+  }
+  if (!r.curve) return;
+  // The title carries the plot AL as its box shows it.
+  const QString title = QStringLiteral("µrev ") + in.materialName + QStringLiteral(" Al=") + neBiasPlotAl_->text() +
+                        QStringLiteral("[nH]");
+  QXYSeries* series = gb::charts::AddNewSeries(chart_, gb::charts::kLineWithPoints, title, r.curve->tag);
+  chart_->AddPoints(series, r.curve->points);
+}
+
+void TDcBiasPage::PlotDCBias() { CalculateDCBias(false); }
+
+void TDcBiasPage::AxisChanged() {
+  chart_->SetBottomAxis(gb::calc::DcBiasXTitle(XAxis()), true);
+  chart_->SetLeftAxis(gb::calc::DcBiasYTitle(YAxis()));
+  chart_->SetTitle(gb::calc::DcBiasChartTitle(YAxis()));
+  gb::charts::DeleteSeriesFromChart(chart_);
+  lblDTPX_->clear();
+  lblDTPY_->clear();
+  CalculateDCBias(true);
+}
+
+void TDcBiasPage::rgBiasXAxisClick() { AxisChanged(); }
+void TDcBiasPage::rgBiasYAxisClick() { AxisChanged(); }
+
+void TDcBiasPage::ShowReading(const QPointF& value) {
+  const QString x = gb::calc::DcBiasReaderText(gb::calc::DcBiasXTitle(XAxis()), value.x(), 3);
+  if (!x.isEmpty()) lblDTPX_->setText(x);
+  const QString y = gb::calc::DcBiasReaderText(chart_->LeftTitle(), value.y(), 6);
+  if (!y.isEmpty()) lblDTPY_->setText(y);
+}
+
+}  // namespace gb::corewin

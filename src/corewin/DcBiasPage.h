@@ -1,0 +1,67 @@
+// Page "DC-BIAS": the design of a gapped inductor carrying a DC current
+// (µe, air gap, AL, turns, wire) and the curve of its reversible
+// permeability, or a quantity derived from it, over Hdc or Idc.
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace gb::widgets {
+class TNumEdit;
+}
+namespace gb::charts {
+class TChartView;
+}
+
+namespace gb::corewin {
+
+class TCoreForm;
+
+class TDcBiasPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  TDcBiasPage(TCoreForm& form, QWidget* parent);
+
+  gb::charts::TChartView* Chart() const { return chart_; }
+
+  // The whole calculation; with CopyToPlot the plot group takes the design.
+  void CalculateDCBias(bool CopyToPlot);
+  // "Plot" and Enter in the plot AL box: the curve of the typed AL and N.
+  void PlotDCBias();
+  // Axis choices: new titles, the chart cleared, one curve on the new axes.
+  void rgBiasXAxisClick();
+  void rgBiasYAxisClick();
+  // The data-point reader.
+  void ShowReading(const QPointF& value);
+
+ private:
+  int XAxis() const;
+  int YAxis() const;
+  void AxisChanged();
+  void ClearOutputs();
+
+  TCoreForm& form_;
+  gb::charts::TChartView* chart_ = nullptr;
+  gb::widgets::TNumEdit* neBiasL_ = nullptr;
+  gb::widgets::TNumEdit* neBiasIdc_ = nullptr;
+  gb::widgets::TNumEdit* neBiasDmurev_ = nullptr;
+  gb::widgets::TNumEdit* neBiasS_ = nullptr;
+  gb::widgets::TNumEdit* neBiasAl_ = nullptr;
+  gb::widgets::TNumEdit* neBiasN_ = nullptr;
+  gb::widgets::TNumEdit* neBiasMue_ = nullptr;
+  QLineEdit* edtBiasD_ = nullptr;
+  QRadioButton* rbX_[2] = {};
+  QRadioButton* rbY_[4] = {};
+  gb::widgets::TNumEdit* neBiasPlotAl_ = nullptr;
+  gb::widgets::TNumEdit* neBiasPlotN_ = nullptr;
+  gb::widgets::TNumEdit* neBiasPlotL_ = nullptr;
+  QLabel* lblDTPX_ = nullptr;
+  QLabel* lblDTPY_ = nullptr;
+};
+
+}  // namespace gb::corewin
