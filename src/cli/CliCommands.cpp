@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "CliCoreLoss.h"
+#include "CliK3c.h"
 #include "CliSelection.h"
 #include "calc/AlValue.h"
 #include "calc/PageFilters.h"
@@ -268,6 +270,8 @@ const CommandInfo kCommands[] = {
      "  --relative   (µe(T) - µe(T1)) / µe(T) in % instead of µe\n"
      "  --t1 T       reference temperature T1 [°C] for --relative (default 25)\n"
      "  --csv        print the curve points as CSV instead of JSON\n"},
+    {"k3c", K3c, kK3cHelp},
+    {"coreloss", CoreLoss, kCoreLossHelp},
 };
 
 }  // namespace
@@ -294,7 +298,9 @@ QString ProgramHelp() {
       "  core        show one core variant\n"
       "  material    show one material\n"
       "  al          AL value and air gap\n"
-      "  uet         effective permeability over temperature\n\n"
+      "  uet         effective permeability over temperature\n"
+      "  k3c         third-harmonic distortion of a transformer\n"
+      "  coreloss    core loss density under a converter's flux waveform\n\n"
       "Options:\n"
       "  --catalogue PATH   use the catalogue file PATH instead of gbx.db next to the program\n"
       "  --help             this text; COMMAND --help for the command's options\n\n"

@@ -17,6 +17,8 @@
 
 #include "AlValuePage.h"
 #include "DataOverviewPage.h"
+#include "HarmDistPage.h"
+#include "NonsinusPage.h"
 #include "UeTPage.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ControlHelpers.h"
@@ -79,8 +81,15 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
                             {"tsNonsinus", "Non-sinusoidal core loss density"},
                             {"tsImpedance", "Impedance Z"}};
   for (const auto& page : later) {
-    auto* widget = new QWidget(pgMain_);
-    widget->setObjectName(QString::fromLatin1(page[0]));
+    QWidget* widget = nullptr;
+    if (qstrcmp(page[0], "tsHarmDist") == 0) {
+      widget = harmDist_ = new THarmDistPage(*this, pgMain_);
+    } else if (qstrcmp(page[0], "tsNonsinus") == 0) {
+      widget = nonsinus_ = new TNonsinusPage(*this, pgMain_);
+    } else {
+      widget = new QWidget(pgMain_);
+      widget->setObjectName(QString::fromLatin1(page[0]));
+    }
     pgMain_->addTab(widget, QString::fromUtf8(page[1]));
   }
   layout->addWidget(pgMain_, 1);
@@ -236,6 +245,9 @@ void TCoreForm::pgMainChange() {
     case UeT:
       ueT_->DrawUeTCurve();
       break;
+    case Nonsinus:
+      nonsinus_->cbSinConverterChange();
+      break;
     case Impedance:
       edtTurns_->setVisible(true);
       lblTurns_->setVisible(true);
@@ -320,6 +332,9 @@ void TCoreForm::RunPageDispatch() {
     case UeT:
       ueT_->DrawUeTCurve();
       break;
+    case HarmDist:
+      harmDist_->CalculateHarmonicDistortion();
+      break;
     default:
       break;  // the other pages wait for their command
   }
@@ -362,7 +377,11 @@ gb::calc::TRow TCoreForm::SelectedCore() const { return gb::calc::TRow::FromList
 gb::calc::TRow TCoreForm::SelectedMaterial() const { return gb::calc::TRow::FromList(*dm_.adsMaterialList()); }
 
 gb::charts::TChartView* TCoreForm::ActiveChart() const {
-  return pgMain_->currentIndex() == UeT ? ueT_->Chart() : nullptr;
+  switch (pgMain_->currentIndex()) {
+    case UeT: return ueT_->Chart();
+    case Nonsinus: return nonsinus_->ActiveChart();
+    default: return nullptr;
+  }
 }
 
 }  // namespace gb::corewin

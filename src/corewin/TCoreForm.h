@@ -32,6 +32,8 @@ namespace gb::corewin {
 class TDataOverviewPage;
 class TAlValuePage;
 class TUeTPage;
+class THarmDistPage;
+class TNonsinusPage;
 
 class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   Q_OBJECT
@@ -84,6 +86,8 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TDataOverviewPage* DataOverviewPage() const { return overview_; }
   TAlValuePage* AlValuePage() const { return alValue_; }
   TUeTPage* UeTPage() const { return ueT_; }
+  THarmDistPage* HarmDistPage() const { return harmDist_; }
+  TNonsinusPage* NonsinusPage() const { return nonsinus_; }
 
  private:
   void BuildSelectionBand(QGroupBox* band);
@@ -117,6 +121,8 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TDataOverviewPage* overview_ = nullptr;
   TAlValuePage* alValue_ = nullptr;
   TUeTPage* ueT_ = nullptr;
+  THarmDistPage* harmDist_ = nullptr;
+  TNonsinusPage* nonsinus_ = nullptr;
   bool pageChangePending_ = false;
   bool syncing_ = false;
 };
