@@ -110,6 +110,9 @@ Output K3c(gb::data::TDm& dm, const QStringList& args) {
 
   QJsonArray warnings;
   for (const auto& w : r.warnings) warnings.append(w.text);
+  if (!r.k3c && r.warnings.empty())  // the page leaves its box unchanged without a word
+    warnings.append(QStringLiteral("k3c not computed: no hysteresis or permeability data of the material at T, "
+                                   "or f or U is 0"));
   QJsonObject core{{"Kerntyp", sel.kerntyp}, {"lowProfile", sel.lowProfile}, {"withHole", sel.withHole}};
   for (const char* f : {"N", "Ae", "le", "An", "Ln", "CDF"}) core.insert(f, sel.core.Number(f));
   const QJsonObject doc{
