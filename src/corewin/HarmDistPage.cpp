@@ -41,6 +41,7 @@ QComboBox* WireCombo(const char* name, QWidget* parent) {
   combo->setObjectName(QString::fromLatin1(name));
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setCompleter(nullptr);  // a typed diameter stays as typed, not the first wire it starts
   combo->setMinimumWidth(120);
   combo->setMaxVisibleItems(20);
   return combo;
@@ -134,7 +135,7 @@ THarmDistPage::THarmDistPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   AddRow(g1, 4, QStringLiteral("R2 [Ω]"), neInput1R2_);
   AddRow(g1, 5, QStringLiteral("fCu"), neInput1fCu_);
   g1->setRowStretch(6, 1);
-  designRow->addWidget(gbInput1_);
+  designRow->addWidget(gbInput1_, 1);
 
   gbInput2_ = new QGroupBox(design);
   gbInput2_->setObjectName(QStringLiteral("gbInput2"));
@@ -154,8 +155,7 @@ THarmDistPage::THarmDistPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   AddRow(g2, 4, QStringLiteral("d1 [mm] (AWG)"), cbInput2D1_);
   AddRow(g2, 5, QStringLiteral("d2 [mm] (AWG)"), cbInput2D2_);
   g2->setRowStretch(6, 1);
-  designRow->addWidget(gbInput2_);
-  designRow->addStretch();
+  designRow->addWidget(gbInput2_, 1);
   layout->addWidget(design);
 
   auto* button = new QPushButton(QStringLiteral("Calculate"), this);
@@ -175,8 +175,10 @@ THarmDistPage::THarmDistPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   page->setContentsMargins(0, 0, 0, 0);
   page->addWidget(gb::widgets::ScrollPage(layout, this));
 
-  connect(cbInput1_, &QCheckBox::clicked, this, gb::widgets::Guarded([this] { cbInput1Click(); }));
-  connect(cbInput2_, &QCheckBox::clicked, this, gb::widgets::Guarded([this] { cbInput2Click(); }));
+  // Any change of a box (a click, the keyboard, an accessibility action)
+  // gives the other the opposite state; that change settles the pair.
+  connect(cbInput1_, &QCheckBox::toggled, this, gb::widgets::Guarded([this] { cbInput1Click(); }));
+  connect(cbInput2_, &QCheckBox::toggled, this, gb::widgets::Guarded([this] { cbInput2Click(); }));
 
   // Filled at creation: temperatures, wire sizes, input 2 off.
   FillLists();

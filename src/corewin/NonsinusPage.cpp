@@ -158,7 +158,7 @@ TNonsinusPage::TNonsinusPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   panel->addWidget(reader);
   panel->addStretch();
   // Keep the word-wrapped captions to a sensible width.
-  for (QGroupBox* box : {input, result, reader}) box->setMaximumWidth(300);
+  for (QGroupBox* box : {input, result, reader}) box->setMaximumWidth(270);
   layout->addWidget(gb::widgets::ScrollPanel(panel, this));
 
   // The two charts.

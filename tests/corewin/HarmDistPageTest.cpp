@@ -71,6 +71,13 @@ TEST_F(HarmDistWindow, ModeSwitchEnablesOneGroup) {
     EXPECT_FALSE(Box("neInput2Al")->isEnabled());
     for (QLabel* label : group2->findChildren<QLabel*>()) EXPECT_TRUE(label->isEnabled());
   }
+  // The keyboard's or an accessibility tool's toggle (no click) switches the pair too.
+  Check("cbInput2")->toggle();
+  EXPECT_FALSE(Check("cbInput1")->isChecked());
+  EXPECT_TRUE(Box("neInput2N1")->isEnabled());
+  Check("cbInput1")->setChecked(true);
+  EXPECT_FALSE(Check("cbInput2")->isChecked());
+  EXPECT_FALSE(Box("neInput2N1")->isEnabled());
 }
 
 TEST_F(HarmDistWindow, Input1FillsInput2AndK3c) {
