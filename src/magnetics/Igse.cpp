@@ -20,9 +20,13 @@ double CosPowerIntegral(double alpha) {
   return 4 * sum * h / 3;
 }
 
-double IgseKi(double k, double alpha, double beta) {
-  return k / (std::pow(2 * Pi, alpha - 1) * CosPowerIntegral(alpha) * std::pow(2.0, beta - alpha));
+namespace {
+double Ki(double k, double alpha, double beta, double integral) {
+  return k / (std::pow(2 * Pi, alpha - 1) * integral * std::pow(2.0, beta - alpha));
 }
+}  // namespace
+
+double IgseKi(double k, double alpha, double beta) { return Ki(k, alpha, beta, CosPowerIntegral(alpha)); }
 
 double IgseLoss(double k, double alpha, double beta, double f, const std::vector<TFluxStretch>& stretches) {
   if (!(f > 0) || !(k > 0) || !(alpha > 0) || !std::isfinite(beta))
@@ -52,7 +56,7 @@ double IgseLoss(double k, double alpha, double beta, double f, const std::vector
     else
       mean += std::pow(dB * f / s.share, alpha) * s.share;
   }
-  return IgseKi(k, alpha, beta) * std::pow(deltaB, beta - alpha) * mean;
+  return Ki(k, alpha, beta, integral) * std::pow(deltaB, beta - alpha) * mean;
 }
 
 std::vector<TFluxStretch> SineFlux(double bPeak) {
