@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -46,6 +48,62 @@ QComboBox* WireCombo(const char* name, QWidget* parent) {
   combo->setMaxVisibleItems(20);
   return combo;
 }
+
+// The circuit the page models: source U with R_S, the transformer N1 : N2 on
+// its core, load R_L.
+class TCircuitSketch : public QWidget {
+ public:
+  explicit TCircuitSketch(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("imgCircuit"));
+    setFixedSize(250, 96);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(palette().color(QPalette::WindowText), 1.4));
+    const int top = 18, bottom = 82, mid = 50;
+    // Source with a sine inside.
+    p.drawEllipse(QPoint(24, mid), 13, 13);
+    QPainterPath wave;
+    wave.moveTo(16, mid);
+    wave.cubicTo(20, mid - 10, 24, mid - 10, 24, mid);
+    wave.cubicTo(24, mid + 10, 28, mid + 10, 32, mid);
+    p.drawPath(wave);
+    p.drawLine(24, mid - 13, 24, top);
+    p.drawLine(24, mid + 13, 24, bottom);
+    // R_S in the upper wire.
+    p.drawLine(24, top, 48, top);
+    p.drawRect(48, top - 5, 34, 10);
+    p.drawLine(82, top, 108, top);
+    p.drawLine(24, bottom, 108, bottom);
+    // Primary and secondary windings on the core.
+    auto coil = [&p](int x, bool right) {
+      for (int i = 0; i < 4; ++i)
+        p.drawArc(QRect(x - 7, 30 + 10 * i, 14, 10), right ? -90 * 16 : 90 * 16, 180 * 16);
+    };
+    p.drawLine(108, top, 108, 30);
+    p.drawLine(108, 70, 108, bottom);
+    coil(108, false);
+    p.drawLine(120, 26, 120, 74);
+    p.drawLine(125, 26, 125, 74);
+    coil(137, true);
+    p.drawLine(137, top, 137, 30);
+    p.drawLine(137, 70, 137, bottom);
+    // R_L across the secondary.
+    p.drawLine(137, top, 200, top);
+    p.drawLine(137, bottom, 200, bottom);
+    p.drawLine(200, top, 200, mid - 17);
+    p.drawRect(195, mid - 17, 10, 34);
+    p.drawLine(200, mid + 17, 200, bottom);
+    p.drawText(QPoint(2, mid + 5), QStringLiteral("U"));
+    p.drawText(QPoint(50, top - 8), QStringLiteral("R_S"));
+    p.drawText(QPoint(84, mid + 4), QStringLiteral("N1"));
+    p.drawText(QPoint(148, mid + 4), QStringLiteral("N2"));
+    p.drawText(QPoint(210, mid + 5), QStringLiteral("R_L"));
+  }
+};
 
 void AddRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, int column = 0) {
   auto* label = new QLabel(caption, field->parentWidget());
@@ -93,12 +151,14 @@ THarmDistPage::THarmDistPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   cc->addWidget(k3cLabel, 2, 3);
   cc->addWidget(neccK3C_, 2, 4);
   cc->setColumnMinimumWidth(2, 24);
-  cc->setColumnStretch(5, 1);
+  cc->setColumnMinimumWidth(5, 24);
+  cc->addWidget(new TCircuitSketch(circuit), 0, 6, 3, 1);
+  cc->setColumnStretch(7, 1);
   auto* note = new QLabel(QStringLiteral("Source U with internal resistance R_S on the primary, load R_L on the "
                                          "secondary, core at temperature T."),
                           circuit);
   note->setWordWrap(true);
-  cc->addWidget(note, 3, 0, 1, 6);
+  cc->addWidget(note, 3, 0, 1, 7);
   layout->addWidget(circuit);
 
   // Transformer design: the two descriptions side by side.

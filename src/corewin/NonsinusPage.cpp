@@ -85,13 +85,13 @@ TNonsinusPage::TNonsinusPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   neSinDelta_ = new gb::widgets::TNumEdit(input);
   neSinDelta_->setObjectName(QStringLiteral("neSinDelta"));
   neSinDelta_->SetDecimals(3);
-  neSinDelta_->SetRange(-1e300, 99);
+  neSinDelta_->SetRange(-99, 99);  // a negative δ gets the page's own refusal
   neSinDelta_->SetCaption(QStringLiteral("Duty-Cycle [δ]"));
   neSinDelta_->SetValue(0.5);
   neSinCicle_ = new gb::widgets::TNumEdit(input);
   neSinCicle_->setObjectName(QStringLiteral("neSinCicle"));
   neSinCicle_->SetDecimals(3);
-  neSinCicle_->SetRange(-1e300, 1);
+  neSinCicle_->SetRange(-99, 1);
   neSinCicle_->SetCaption(QStringLiteral("Extin. cycle [x]"));
   neSinCicle_->SetValue(0.897);
   lblExtinCycle_ = new QLabel(QStringLiteral("Extin. cycle [x]"), input);
