@@ -87,8 +87,9 @@ bool Positive(double value, const char* focus, TWarnings& warnings) {
 
 enum class Step { Done, Refused, Stop };
 
-// Input 1 → input 2.  Refused: the Part's own refusals, k3c still runs on the
-// fields as they are.  Stop: an input no formula can take; k3c keeps its value.
+// Input 1 → input 2.  Refused: the design check failed (no bobbin data, no
+// turns, fill factor out of range); k3c still runs on the fields as they are.
+// Stop: an input no formula can take; k3c keeps its value.
 Step CalcTurnsFromResistances(const gb::data::TDm& dm, const THarmDistInputs& in, THarmDistResults& out) {
   const THarmGroup1& g = in.g1;
   if (in.An == 0 || in.Ln == 0) {

@@ -109,7 +109,7 @@ TEST_F(HarmDist, FillFactorOutOfRangeKeepsGroup1ButStillGivesK3c) {
   EXPECT_TRUE(r.k3c);  // from the group-1 fields as they are
 }
 
-// The refusals: the Part's own (the calculation goes on to k3c with the
+// The refusals: design checks (the calculation goes on to k3c with the
 // fields as they are) and inputs no formula can take (nothing is computed,
 // k3c keeps its value).
 TEST_F(HarmDist, Refusals) {
