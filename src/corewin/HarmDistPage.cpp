@@ -63,6 +63,9 @@ class TCircuitSketch : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(palette().color(QPalette::WindowText), 1.4));
+    QFont labels = font();  // a drawing of fixed size: its labels keep their size with any window font
+    labels.setPixelSize(11);
+    p.setFont(labels);
     const int top = 18, bottom = 82, mid = 50;
     // Source with a sine inside.
     p.drawEllipse(QPoint(24, mid), 13, 13);
@@ -97,9 +100,9 @@ class TCircuitSketch : public QWidget {
     p.drawLine(200, top, 200, mid - 17);
     p.drawRect(195, mid - 17, 10, 34);
     p.drawLine(200, mid + 17, 200, bottom);
-    p.drawText(QPoint(2, mid + 5), QStringLiteral("U"));
+    p.drawText(QPoint(1, mid + 4), QStringLiteral("U"));
     p.drawText(QPoint(50, top - 8), QStringLiteral("R_S"));
-    p.drawText(QPoint(84, mid + 4), QStringLiteral("N1"));
+    p.drawText(QPoint(82, mid + 4), QStringLiteral("N1"));
     p.drawText(QPoint(148, mid + 4), QStringLiteral("N2"));
     p.drawText(QPoint(210, mid + 5), QStringLiteral("R_L"));
   }
