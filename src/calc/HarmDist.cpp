@@ -218,7 +218,7 @@ void CalculateK3c(const gb::data::TDm& dm, const THarmDistInputs& in, const THar
   const double K0 = V * W * in.CDF * 0.01;
   const double G = n2 / in.Rl + 1 / in.Rs;
   const double K = K0 / std::sqrt(1 + std::pow(6 * Pi * in.f * LT * G, 2));
-  if (K > 0 && std::isfinite(K)) out.k3c = RoundHalfEven(20 * std::log10(K), 0);
+  if (K > 0 && std::isfinite(K)) out.k3c = RoundHalfEven(20 * std::log10(K), 0) + 0.0;  // never "-0"
 }
 
 }  // namespace
