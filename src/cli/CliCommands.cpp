@@ -7,6 +7,8 @@
 #include "CliPtrans.h"
 #include "CliDcBias.h"
 #include "CliImpedance.h"
+#include "CliCoreLoss.h"
+#include "CliK3c.h"
 #include "CliSelection.h"
 #include "CliWire.h"
 #include "calc/AlValue.h"
@@ -276,6 +278,8 @@ const CommandInfo kCommands[] = {
     {"wire", Wire, kWireHelp},
     {"dcbias", DcBias, kDcBiasHelp},
     {"impedance", Impedance, kImpedanceHelp},
+    {"k3c", K3c, kK3cHelp},
+    {"coreloss", CoreLoss, kCoreLossHelp},
 };
 
 }  // namespace
@@ -307,6 +311,8 @@ QString ProgramHelp() {
       "  wire        wire size, DC resistance and Rac/Rdc of a winding\n\n"
       "  dcbias      DC-bias design and reversible permeability curve\n"
       "  impedance   impedance of N turns on a toroid over frequency\n\n"
+      "  k3c         third-harmonic distortion of a transformer\n"
+      "  coreloss    core loss density under a converter's flux waveform\n\n"
       "Options:\n"
       "  --catalogue PATH   use the catalogue file PATH instead of gbx.db next to the program\n"
       "  --help             this text; COMMAND --help for the command's options\n\n"

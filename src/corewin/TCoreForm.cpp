@@ -19,7 +19,9 @@
 #include "AlValuePage.h"
 #include "DataOverviewPage.h"
 #include "DcBiasPage.h"
+#include "HarmDistPage.h"
 #include "ImpedancePage.h"
+#include "NonsinusPage.h"
 #include "PtransPage.h"
 #include "UeTPage.h"
 #include "WireCalcPage.h"
@@ -98,6 +100,10 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
       widget = dcBias_ = new TDcBiasPage(*this, pgMain_);
     } else if (qstrcmp(page[0], "tsImpedance") == 0) {
       widget = impedance_ = new TImpedancePage(*this, pgMain_);
+    } else if (qstrcmp(page[0], "tsHarmDist") == 0) {
+      widget = harmDist_ = new THarmDistPage(*this, pgMain_);
+    } else if (qstrcmp(page[0], "tsNonsinus") == 0) {
+      widget = nonsinus_ = new TNonsinusPage(*this, pgMain_);
     } else {
       widget = new QWidget(pgMain_);
       widget->setObjectName(QString::fromLatin1(page[0]));
@@ -282,6 +288,9 @@ void TCoreForm::pgMainChange() {
     case WireCalc:
       wire_->CalculateWire(false);
       break;
+    case Nonsinus:
+      nonsinus_->cbSinConverterChange();
+      break;
     case Impedance:
       edtTurns_->setVisible(true);
       lblTurns_->setVisible(true);
@@ -375,6 +384,9 @@ void TCoreForm::RunPageDispatch() {
     case Impedance:
       impedance_->CalculateImpedance(true);
       break;
+    case HarmDist:
+      harmDist_->CalculateHarmonicDistortion();
+      break;
     default:
       break;  // the other pages wait for their command
   }
@@ -432,6 +444,8 @@ gb::charts::TChartView* TCoreForm::ActiveChart() const {
       return wire_->Chart();
     case Impedance:
       return impedance_->Chart();
+    case Nonsinus:
+      return nonsinus_->ActiveChart();
     default:
       return nullptr;
   }

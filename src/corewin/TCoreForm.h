@@ -36,6 +36,8 @@ class TPtransPage;
 class TWireCalcPage;
 class TDcBiasPage;
 class TImpedancePage;
+class THarmDistPage;
+class TNonsinusPage;
 
 class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   Q_OBJECT
@@ -98,6 +100,8 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   int Turns() const;
   QString TurnsText() const;
   bool TurnsShown() const;
+  THarmDistPage* HarmDistPage() const { return harmDist_; }
+  TNonsinusPage* NonsinusPage() const { return nonsinus_; }
 
  private:
   void BuildSelectionBand(QGroupBox* band);
@@ -136,6 +140,8 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TWireCalcPage* wire_ = nullptr;
   TDcBiasPage* dcBias_ = nullptr;
   TImpedancePage* impedance_ = nullptr;
+  THarmDistPage* harmDist_ = nullptr;
+  TNonsinusPage* nonsinus_ = nullptr;
   bool pageChangePending_ = false;
   bool syncing_ = false;
 };
