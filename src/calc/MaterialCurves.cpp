@@ -45,6 +45,16 @@ TCurve MuiTCurve(const gb::data::TDm& dm, const QString& materialName, int mater
   return curve;
 }
 
+TMuiTReading MuiTReading(const gb::data::TDm& dm, const QString& materialName, double T) {
+  TMuiTReading out;
+  out.mui = RoundHalfEven(dm.GetMuiT(materialName, T), 2);
+  if (!(out.mui > 0)) {
+    out.mui = 0;
+    out.warnings.push_back({kNoValidValue, QStringLiteral("neuiT")});
+  }
+  return out;
+}
+
 QString MuaColumn(const QString& materialName, bool t100) { return materialName + TemperatureTag(t100); }
 
 TCurve MuaCurve(const gb::data::TDm& dm, const QString& materialName, int materialN, bool t100, bool overH) {

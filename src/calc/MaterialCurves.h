@@ -18,6 +18,8 @@ class TDm;
 
 namespace gb::calc {
 
+inline const QString kNoValidValue = QStringLiteral("No valid value!");
+
 // ---- specifications ------------------------------------------------------
 
 // The fields of a material row whose text is exactly "0": the data sheet has
@@ -41,6 +43,14 @@ TCurve HysteresisCurve(const gb::data::TDm& dm, const QString& materialName, int
 // Title Name, tag the material key.
 TCurve MuiTCurve(const gb::data::TDm& dm, const QString& materialName, int materialN);
 
+struct TMuiTReading {
+  double mui = 0;  // rounded to 2 decimals
+  TWarnings warnings;  // "No valid value!" outside the table (µi would read 0)
+};
+// The reader: µi at a typed temperature, linear between the table's
+// temperatures at or below and at or above it.
+TMuiTReading MuiTReading(const gb::data::TDm& dm, const QString& materialName, double T);
+
 // ---- amplitude permeability ------------------------------------------------
 
 // The curve column: Name + "T25" or Name + "T100".
@@ -54,7 +64,6 @@ double FluxDensityFromField(double H, double mua);
 // H = B / (1000 · µ0 · µa); nothing when µa ≤ 0.
 std::optional<double> FieldFromFluxDensity(double B, double mua);
 
-inline const QString kNoValidValue = QStringLiteral("No valid value!");
 
 struct TMuaReading {
   double mua = 0;                // µa at the typed value (0 outside the table)

@@ -4,6 +4,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "CliComplex.h"
+#include "CliHysteresis.h"
+#include "CliMua.h"
+#include "CliMuiT.h"
+#include "CliPv.h"
 #include "CliSelection.h"
 #include "calc/AlValue.h"
 #include "calc/PageFilters.h"
@@ -268,6 +273,11 @@ const CommandInfo kCommands[] = {
      "  --relative   (µe(T) - µe(T1)) / µe(T) in % instead of µe\n"
      "  --t1 T       reference temperature T1 [°C] for --relative (default 25)\n"
      "  --csv        print the curve points as CSV instead of JSON\n"},
+    {"hysteresis", HysteresisCommand, kHysteresisHelp},
+    {"muit", MuiTCommand, kMuiTHelp},
+    {"pv", PvCommand, kPvHelp},
+    {"mua", MuaCommand, kMuaHelp},
+    {"complex", ComplexCommand, kComplexHelp},
 };
 
 }  // namespace
@@ -294,11 +304,16 @@ QString ProgramHelp() {
       "  core        show one core variant\n"
       "  material    show one material\n"
       "  al          AL value and air gap\n"
-      "  uet         effective permeability over temperature\n\n"
+      "  uet         effective permeability over temperature\n"
+      "  hysteresis  hysteresis loop of a material\n"
+      "  muit        initial permeability over temperature\n"
+      "  pv          power loss over T, f or B, Steinmetz coefficients\n"
+      "  mua         amplitude permeability over B or H\n"
+      "  complex     complex permeability quantities over frequency\n\n"
       "Options:\n"
       "  --catalogue PATH   use the catalogue file PATH instead of gbx.db next to the program\n"
       "  --help             this text; COMMAND --help for the command's options\n\n"
-      "Output is JSON (uet --csv: CSV). Numbers may be written 2.5 or 2,5.\n"
+      "Output is JSON (--csv: CSV). Numbers may be written 2.5 or 2,5.\n"
       "Exit codes: 0 done (warnings are listed in \"warnings\"), 1 catalogue not opened,\n"
       "2 input refused, 3 no data for this selection.\n");
 }

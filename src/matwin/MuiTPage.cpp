@@ -15,6 +15,7 @@
 #include "magnetics/Numeric.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/Guarded.h"
+#include "widgets/Reporter.h"
 #include "widgets/ScrollPanel.h"
 #include "widgets/TNumEdit.h"
 
@@ -73,7 +74,9 @@ void TMuiTPage::acUiTCalcExecute() {
   gb::widgets::BusyCursor busy;
   const QString name = form_.MaterialName();
   if (name.isEmpty()) return;
-  neuiui_->SetValue(gb::magnetics::RoundHalfEven(form_.Dm().GetMuiT(name, neuiT_->Value()), 2));
+  const gb::calc::TMuiTReading r = gb::calc::MuiTReading(form_.Dm(), name, neuiT_->Value());
+  neuiui_->SetValue(r.mui);
+  for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
 }
 
 void TMuiTPage::ShowReading(const QPointF& value) {
