@@ -334,11 +334,7 @@ gb::matwin::TMaterialPropertiesForm* TMainForm::MaterialForm() const {
 void TMainForm::OpenMaterialWindow(int page) {
   const BusyCursor busy;
   auto* form = MaterialForm();
-  if (form) {
-    form->ShowPage(page);
-    materialWindow_->show();
-    mdiArea_->setActiveSubWindow(materialWindow_);
-  } else {
+  if (!form) {
     form = new gb::matwin::TMaterialPropertiesForm(dm_);
     auto* window = new TChildWindow(form);
     window->setWindowIcon(MakeIcon(IconKind::Material));
@@ -347,9 +343,15 @@ void TMainForm::OpenMaterialWindow(int page) {
     connect(window, &TChildWindow::Closed, this, [this, window] {
       if (materialWindow_ == window) materialWindow_ = nullptr;
     });
-    form->ShowPage(page);
   }
-  form->pgMainChange();
+  materialWindow_->show();
+  mdiArea_->setActiveSubWindow(materialWindow_);
+  try {
+    form->EnterPage(page);
+  } catch (...) {
+    materialWindow_->showMaximized();  // the window is there; the failure goes to the handler
+    throw;
+  }
   materialWindow_->showMaximized();
 }
 

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "ComplexPage.h"
 #include "HysteresisPage.h"
@@ -57,8 +58,18 @@ TMaterialPropertiesForm::TMaterialPropertiesForm(gb::data::TDm& dm, QWidget* par
   // A user's page change: the page's show handler, then the page-change handler.
   connect(pgMain_, &QTabWidget::currentChanged, this, [this](int page) {
     gb::widgets::Guarded([this, page] {
-      RunPageShow(page);
-      pgMainChange();
+      std::exception_ptr failure;
+      try {
+        RunPageShow(page);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      try {
+        pgMainChange();
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+      if (failure) std::rethrow_exception(failure);
     })();
   });
 
@@ -170,6 +181,21 @@ void TMaterialPropertiesForm::ShowPage(int page) {
   RunPageShow(page);
 }
 
+void TMaterialPropertiesForm::EnterPage(int page) {
+  std::exception_ptr failure;
+  try {
+    ShowPage(page);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  try {
+    pgMainChange();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
 void TMaterialPropertiesForm::RunPageShow(int page) {
   switch (page) {
     case Hysteresis:
@@ -257,8 +283,8 @@ void TMaterialPropertiesForm::pgMainChange() {
   gb::widgets::BusyCursor busy;
   lblKx7_->setVisible(false);
   lastMaterial_ = MaterialName();
+  UpdateSelectorVisibility();  // first: a curve that fails to load must not leave the wrong selectors
   PopulateMaterialList();
-  UpdateSelectorVisibility();
 }
 
 gb::charts::TChartView* TMaterialPropertiesForm::ActiveChart() const {

@@ -64,6 +64,10 @@ class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
   void ShowPage(int page);
   // The page-change handler.
   void pgMainChange();
+  // ShowPage, then pgMainChange, as the main window opens a page.  The
+  // page-change handler runs also when the page's show handler failed (the
+  // list must follow the page); the first failure is thrown afterwards.
+  void EnterPage(int page);
   // A new choice in the drop-down or the temperature group.
   void cbMaterialChange();
   // A user's pick of item `index` in the drop-down.
