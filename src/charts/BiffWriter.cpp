@@ -371,8 +371,6 @@ void WriteSheet(TStream& s, const TSheet& sheet, bool active, TStringTable& stri
         b.U16(XfIndex(number->format)).F64(number->value);
         s.Record(kNumber, b);
       } else if (const auto* text = std::get_if<QString>(&cell)) {
-        // An empty text is an empty cell: readers refuse a zero-length shared string.
-        if (text->isEmpty()) continue;
         b.U16(15).U32(strings.Index(*text));
         s.Record(kLabelSst, b);
       }
