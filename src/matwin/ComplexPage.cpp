@@ -68,10 +68,12 @@ void TComplexPage::ComplexPermeabilityCurve(bool DrawCurve) {
   const std::vector<gb::calc::TComplexRow> rows = gb::calc::ComplexRows(form_.Dm(), name);
   if (DrawCurve) {
     const gb::calc::TComplexCurve c = gb::calc::ComplexCurve(rows, name, form_.MaterialKey(), index, mui);
+    WidenTickIntervals(chart_);
     chart_->AddPoints(series, c.curve.points);
+    FitTickIntervals(chart_);
     const gb::calc::TAxisBounds bounds = gb::calc::ComplexAxisBounds(c, chart_->LeftMinimum(), chart_->LeftMaximum());
-    if (bounds.maximum) chart_->SetLeftMaximum(*bounds.maximum);
-    if (bounds.minimum) chart_->SetLeftMinimum(*bounds.minimum);
+    if (bounds.maximum) SetLeftMaximum(chart_, *bounds.maximum);
+    if (bounds.minimum) SetLeftMinimum(chart_, *bounds.minimum);
     return;
   }
   if (const auto v = gb::calc::ComplexReading(rows, index, mui, neuiFreq_->Value()))
@@ -80,7 +82,7 @@ void TComplexPage::ComplexPermeabilityCurve(bool DrawCurve) {
 
 void TComplexPage::ResetChart() {
   gb::charts::DeleteSeriesFromChart(chart_);
-  chart_->SetLeftMaximum(chart_->LeftMinimum() + 1);
+  SetLeftMaximum(chart_, chart_->LeftMinimum() + 1);
 }
 
 void TComplexPage::tsCmplPermShow() {
