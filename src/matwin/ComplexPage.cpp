@@ -45,6 +45,7 @@ TComplexPage::TComplexPage(TMaterialPropertiesForm& form, QWidget* parent) : QWi
   lbluiRes_->setObjectName(QStringLiteral("lbluiRes"));
   neuiRes_ = ReaderEdit(reader, QStringLiteral("neuiRes"), 2, true, QStringLiteral("result"));
   readerForm->addRow(QStringLiteral("f [kHz]"), neuiFreq_);
+  lbluiRes_->setBuddy(neuiRes_);
   readerForm->addRow(lbluiRes_, neuiRes_);
   readerForm->addRow(CalculateButton(reader, acCalcComplexPerm_, QStringLiteral("btnCalcComplexPerm")));
   panel->addWidget(reader);

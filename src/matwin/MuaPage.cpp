@@ -69,6 +69,8 @@ TMuaPage::TMuaPage(TMaterialPropertiesForm& form, QWidget* parent) : QWidget(par
   neuaH_ = ReaderEdit(reader, QStringLiteral("neuaH"), 3, false, kItemH);
   neuaua_->setReadOnly(true);
   neuaH_->setReadOnly(true);
+  lblMuaB_->setBuddy(neMuaB_);
+  lbluaH_->setBuddy(neuaH_);
   readerForm->addRow(lblMuaB_, neMuaB_);
   readerForm->addRow(QStringLiteral("µa [-]"), neuaua_);
   readerForm->addRow(lbluaH_, neuaH_);
@@ -77,8 +79,10 @@ TMuaPage::TMuaPage(TMaterialPropertiesForm& form, QWidget* parent) : QWidget(par
   panel->addStretch();
   layout->addWidget(gb::widgets::ScrollPanel(panel, this));
 
-  connect(rbUaB_, &QRadioButton::clicked, this, gb::widgets::Guarded([this] { rgUaXaxisClick(); }));
-  connect(rbUaH_, &QRadioButton::clicked, this, gb::widgets::Guarded([this] { rgUaXaxisClick(); }));
+  for (QRadioButton* rb : {rbUaB_, rbUaH_})
+    connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) gb::widgets::Guarded([this] { rgUaXaxisClick(); })();
+    });
   connect(acCalcUa_, &QAction::triggered, this, gb::widgets::Guarded([this] { acCalcUaExecute(); }));
   connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TMuaPage::ShowReading);
 }
@@ -86,8 +90,7 @@ TMuaPage::TMuaPage(TMaterialPropertiesForm& form, QWidget* parent) : QWidget(par
 bool TMuaPage::OverH() const { return rbUaH_->isChecked(); }
 
 void TMuaPage::SetAbscissaItem(int item) {
-  (item == 1 ? rbUaH_ : rbUaB_)->setChecked(true);
-  rgUaXaxisClick();
+  (item == 1 ? rbUaH_ : rbUaB_)->setChecked(true);  // toggled runs the handler
 }
 
 void TMuaPage::RefreshMuaPage() {

@@ -158,6 +158,8 @@ TPvPage::TPvPage(TMaterialPropertiesForm& form, QWidget* parent) : QWidget(paren
   cbPvReader_->setChecked(true);
   readerForm->addRow(QStringLiteral("T [°C]"), nePvT_);
   readerForm->addRow(QStringLiteral("f [kHz]"), nePvf_);
+  lblPvB_->setBuddy(nePvB_);
+  lblPvPv_->setBuddy(nePvPv_);
   readerForm->addRow(lblPvB_, nePvB_);
   readerForm->addRow(lblPvPv_, nePvPv_);
   readerForm->addRow(CalculateButton(reader, acCalcPv_, QStringLiteral("btnCalcPv")));

@@ -143,8 +143,13 @@ void TMaterialPropertiesForm::BuildSelectionBand(QGroupBox* band) {
 
   using gb::widgets::Guarded;
   connect(cbMaterial_, &QComboBox::activated, this, [this](int index) { Guarded([this, index] { PickMaterial(index); })(); });
-  connect(temperatures_, &QButtonGroup::idClicked, this, [this](int) { Guarded([this] { cbMaterialChange(); })(); });
-  connect(params_, &QButtonGroup::idClicked, this, [this](int) { Guarded([this] { complex_->rgParamClick(); })(); });
+  // Every way of checking an item (mouse, keys, accessibility) runs the handler once.
+  connect(temperatures_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+    if (on) Guarded([this] { cbMaterialChange(); })();
+  });
+  connect(params_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+    if (on) Guarded([this] { complex_->rgParamClick(); })();
+  });
 }
 
 QString TMaterialPropertiesForm::MaterialName() const {
@@ -157,14 +162,12 @@ bool TMaterialPropertiesForm::T100() const { return temperatures_->checkedId() =
 
 void TMaterialPropertiesForm::SetTemperatureItem(int item) {
   temperatures_->button(item == 1 ? 1 : 0)->setChecked(true);
-  cbMaterialChange();
 }
 
 int TMaterialPropertiesForm::ParamIndex() const { return params_->checkedId(); }
 
 void TMaterialPropertiesForm::SetParamIndex(int index) {
   if (QAbstractButton* b = params_->button(index)) b->setChecked(true);
-  complex_->rgParamClick();
 }
 
 void TMaterialPropertiesForm::PickMaterial(int index) {

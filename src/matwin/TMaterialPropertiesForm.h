@@ -51,7 +51,8 @@ class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
   // and its key N (-1 when none).
   QString MaterialName() const;
   int MaterialKey() const;
-  // Temperature choice (item 1 = "T=100°C") and complex-permeability parameter.
+  // Temperature choice (item 1 = "T=100°C") and complex-permeability parameter;
+  // choosing another item runs its handler, as a user's choice does.
   bool T100() const;
   void SetTemperatureItem(int item);
   int ParamIndex() const;

@@ -194,3 +194,17 @@ TEST_F(MaterialWindow, ComplexCurvesWidenTheAxisAndKeepEarlierParameters) {
   ASSERT_EQ(chart->CurveCount(), 2);
   EXPECT_EQ(chart->Curves()[1]->count(), 0);
 }
+
+TEST_F(MaterialWindow, SelectorsReactHoweverTheyAreChecked) {
+  // Keys and assistive tools check a radio button without a mouse click.
+  GoToPage(Form::UaB);
+  Pick("KX1");
+  Find<QRadioButton>("rbT100")->setChecked(true);
+  EXPECT_EQ(form_->MuaPage()->Chart()->CurveCount(), 2);
+  Find<QRadioButton>("rbUaH")->setChecked(true);
+  EXPECT_EQ(form_->MuaPage()->Chart()->BottomTitle(), "H [A/m]");
+  GoToPage(Form::CmplPerm);
+  Find<QRadioButton>("rbParam5")->setChecked(true);
+  EXPECT_EQ(form_->ComplexPage()->Chart()->LeftTitle(), "Z_N[Ω/mm]");
+  EXPECT_EQ(form_->ComplexPage()->Chart()->CurveCount(), 2);
+}
