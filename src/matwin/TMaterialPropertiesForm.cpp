@@ -31,7 +31,7 @@ TMaterialPropertiesForm::TMaterialPropertiesForm(gb::data::TDm& dm, QWidget* par
     : QWidget(parent), TTamiqForm(this), dm_(dm) {
   setObjectName(QStringLiteral("MaterialPropertiesForm"));
   setWindowTitle(QStringLiteral("Material properties"));
-  setMinimumSize(650, 560);
+  setMinimumSize(560, 400);  // fits the main window at its own minimum size
 
   auto* layout = new QVBoxLayout(this);
   auto* band = new QGroupBox(QStringLiteral("Material selection"), this);
