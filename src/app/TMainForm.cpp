@@ -31,6 +31,7 @@
 #include "TMyFontClass.h"
 #include "VersionInfo.h"
 #include "corewin/TCoreForm.h"
+#include "matwin/TMaterialPropertiesForm.h"
 
 namespace gb::app {
 
@@ -179,12 +180,8 @@ void TMainForm::CreateActions() {
     on(command.name, [this, page = command.page] { OpenCoreWindow(page); });
   on("acCoreCalculation", [this] { OpenCoreWindow(0); });
 
-  // The material properties window does not exist yet: its commands wait, disabled.
-  for (const PageCommand& command : kMaterialCommands) {
-    Action(command.name)->setEnabled(false);
+  for (const PageCommand& command : kMaterialCommands)
     on(command.name, [this, page = command.page] { OpenMaterialWindow(page); });
-  }
-  Action("acMaterial")->setEnabled(false);
   on("acMaterial", [this] { OpenMaterialWindow(0); });
 
   on("acExit", [this] { acExitExecute(); });
@@ -330,21 +327,47 @@ void TMainForm::OpenCoreWindow(int page) {
   window->showMaximized();
 }
 
-void TMainForm::OpenMaterialWindow(int /*page*/) {
+gb::matwin::TMaterialPropertiesForm* TMainForm::MaterialForm() const {
+  return materialWindow_ ? qobject_cast<gb::matwin::TMaterialPropertiesForm*>(materialWindow_->widget()) : nullptr;
+}
+
+void TMainForm::OpenMaterialWindow(int page) {
   const BusyCursor busy;
-  // The material properties window is not built yet.
+  auto* form = MaterialForm();
+  if (!form) {
+    form = new gb::matwin::TMaterialPropertiesForm(dm_);
+    auto* window = new TChildWindow(form);
+    window->setWindowIcon(MakeIcon(IconKind::Material));
+    mdiArea_->addSubWindow(window);
+    materialWindow_ = window;
+    connect(window, &TChildWindow::Closed, this, [this, window] {
+      if (materialWindow_ == window) materialWindow_ = nullptr;
+    });
+  }
+  materialWindow_->show();
+  mdiArea_->setActiveSubWindow(materialWindow_);
+  try {
+    form->EnterPage(page);
+  } catch (...) {
+    materialWindow_->showMaximized();  // the window is there; the failure goes to the handler
+    throw;
+  }
+  materialWindow_->showMaximized();
 }
 
 gb::charts::TChartView* TMainForm::ActiveChart() const {
   const QMdiSubWindow* window = mdiArea_->currentSubWindow();
   if (!window) return nullptr;
   if (const auto* core = qobject_cast<const gb::corewin::TCoreForm*>(window->widget())) return core->ActiveChart();
+  if (const auto* material = qobject_cast<const gb::matwin::TMaterialPropertiesForm*>(window->widget()))
+    return material->ActiveChart();
   return nullptr;
 }
 
 void TMainForm::ReapplyFontToChildren() {
   if (!AppFont_) return;
   // The material properties window first, then the core window.
+  if (auto* form = MaterialForm()) AppFont_->SetActualFont(form);
   if (auto* form = CoreForm()) AppFont_->SetActualFont(form);
 }
 

@@ -24,6 +24,9 @@ class TDm;
 namespace gb::corewin {
 class TCoreForm;
 }
+namespace gb::matwin {
+class TMaterialPropertiesForm;
+}
 namespace gb::charts {
 class TChartView;
 }
@@ -61,16 +64,16 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   const QString& HelpFile() const { return helpFile_; }
 
   bool CoreFormExist() const { return !coreWindow_.isNull(); }
-  bool MaterialPropertiesFormExist() const { return false; }
+  bool MaterialPropertiesFormExist() const { return !materialWindow_.isNull(); }
   gb::corewin::TCoreForm* CoreForm() const;
+  gb::matwin::TMaterialPropertiesForm* MaterialForm() const;
   QMdiArea* MdiArea() const { return mdiArea_; }
   QMenu* WindowMenu() const { return mnuWindow_; }
 
   // Opens the core calculations window at `page`, or brings the one that
   // exists forward at that page; then runs its page-change handler.
   void OpenCoreWindow(int page);
-  // The same for the material properties window (not built yet: nothing
-  // happens, and its commands stay disabled).
+  // The same for the material properties window.
   void OpenMaterialWindow(int page);
 
   // The chart of the active child window's page, or nullptr.
@@ -151,6 +154,7 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   QMenu* mnuExport_ = nullptr;
   QMenu* mnuWindow_ = nullptr;
   QPointer<TChildWindow> coreWindow_;
+  QPointer<TChildWindow> materialWindow_;
 
   UrlOpener urlOpener_;
   TSettingsForm::FontChooser fontChooser_;

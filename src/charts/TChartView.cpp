@@ -302,6 +302,37 @@ void TChartView::mouseMoveEvent(QMouseEvent* event) {
   QChartView::mouseMoveEvent(event);
 }
 
+namespace {
+double AxisMin(const QAbstractAxis* axis) {
+  if (const auto* log = qobject_cast<const QLogValueAxis*>(axis)) return log->min();
+  return static_cast<const QValueAxis*>(axis)->min();
+}
+double AxisMax(const QAbstractAxis* axis) {
+  if (const auto* log = qobject_cast<const QLogValueAxis*>(axis)) return log->max();
+  return static_cast<const QValueAxis*>(axis)->max();
+}
+}  // namespace
+
+double TChartView::LeftMinimum() const { return AxisMin(left_); }
+double TChartView::LeftMaximum() const { return AxisMax(left_); }
+
+void TChartView::SetLeftMaximum(double maximum) {
+  const double minimum = LeftMinimum();
+  if (!(maximum > minimum)) maximum = minimum + 1;
+  SetLeftRange(minimum, maximum);
+}
+
+void TChartView::SetLeftMinimum(double minimum) {
+  const double maximum = LeftMaximum();
+  if (!(minimum < maximum)) minimum = leftLog_ ? maximum / 10 : maximum - 1;
+  if (leftLog_ && !(minimum > 0)) return;
+  SetLeftRange(minimum, maximum);
+}
+
+void TChartView::ZoomByPercent(double percent) {
+  if (percent > 0) chart()->zoom(percent / 100.0);
+}
+
 QColor CurveColour(int index) {
   static const unsigned colours[kCurveColourCount] = {
       0x0000FF, 0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x808080, 0xC0C0C0, 0x008080,

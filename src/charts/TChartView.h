@@ -65,6 +65,20 @@ class TChartView : public QChartView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
+ public:
+  // The left axis's current bounds.
+  double LeftMinimum() const;
+  double LeftMaximum() const;
+  // One bound of the left axis set on its own: the other keeps its current
+  // value and the axis keeps this range (as SetLeftRange) until released.
+  // A maximum at or below the minimum becomes minimum + 1 (a minimum at or
+  // above the maximum, maximum − 1; on a logarithmic axis a tenth of it).
+  void SetLeftMaximum(double maximum);
+  void SetLeftMinimum(double minimum);
+  // Zooms the plot about its centre: percent above 100 enlarges the drawing
+  // (110 shows 1/1.1 of the range), below 100 shrinks it.
+  void ZoomByPercent(double percent);
+
  private:
   QAbstractAxis* MakeAxis(const QString& title, bool logarithmic, Qt::Alignment alignment, QAbstractAxis* old);
   // How many grid steps an axis has room for at the chart's present size.

@@ -9,6 +9,11 @@
 #include "CliImpedance.h"
 #include "CliCoreLoss.h"
 #include "CliK3c.h"
+#include "CliComplex.h"
+#include "CliHysteresis.h"
+#include "CliMua.h"
+#include "CliMuiT.h"
+#include "CliPv.h"
 #include "CliSelection.h"
 #include "CliWire.h"
 #include "calc/AlValue.h"
@@ -280,6 +285,11 @@ const CommandInfo kCommands[] = {
     {"impedance", Impedance, kImpedanceHelp},
     {"k3c", K3c, kK3cHelp},
     {"coreloss", CoreLoss, kCoreLossHelp},
+    {"hysteresis", HysteresisCommand, kHysteresisHelp},
+    {"muit", MuiTCommand, kMuiTHelp},
+    {"pv", PvCommand, kPvHelp},
+    {"mua", MuaCommand, kMuaHelp},
+    {"complex", ComplexCommand, kComplexHelp},
 };
 
 }  // namespace
@@ -308,15 +318,21 @@ QString ProgramHelp() {
       "  al          AL value and air gap\n"
       "  uet         effective permeability over temperature\n"
       "  ptrans      transferable power of a transformer\n"
-      "  wire        wire size, DC resistance and Rac/Rdc of a winding\n\n"
+      "  wire        wire size, DC resistance and Rac/Rdc of a winding\n"
       "  dcbias      DC-bias design and reversible permeability curve\n"
-      "  impedance   impedance of N turns on a toroid over frequency\n\n"
+      "  impedance   impedance of N turns on a toroid over frequency\n"
       "  k3c         third-harmonic distortion of a transformer\n"
       "  coreloss    core loss density under a converter's flux waveform\n\n"
+      "Material curves:\n"
+      "  hysteresis  hysteresis loop of a material\n"
+      "  muit        initial permeability over temperature\n"
+      "  pv          power loss over T, f or B, Steinmetz coefficients\n"
+      "  mua         amplitude permeability over B or H\n"
+      "  complex     complex permeability quantities over frequency\n\n"
       "Options:\n"
       "  --catalogue PATH   use the catalogue file PATH instead of gbx.db next to the program\n"
       "  --help             this text; COMMAND --help for the command's options\n\n"
-      "Output is JSON (uet, dcbias, impedance --csv: CSV). Numbers may be written 2.5 or 2,5.\n"
+      "Output is JSON (--csv: curve points as CSV). Numbers may be written 2.5 or 2,5.\n"
       "Exit codes: 0 done (warnings are listed in \"warnings\"), 1 catalogue not opened,\n"
       "2 input refused, 3 no data for this selection.\n");
 }

@@ -92,9 +92,9 @@ TEST(TMainForm, MenusAndToolBarInOrder) {
   ASSERT_NE(exportButton, nullptr);
   EXPECT_EQ(exportButton->menu()->actions().size(), 5);
 
-  // Material commands wait for their window.
+  // Material commands open the material window.
   for (const char* name : {"acMaterial", "acMatSpec", "acMatProp", "acUivsT", "avPvversus", "acUavsB", "acUiUiF"})
-    EXPECT_FALSE(Command(*w.form, name)->isEnabled()) << name;
+    EXPECT_TRUE(Command(*w.form, name)->isEnabled()) << name;
   EXPECT_EQ(Command(*w.form, "acChartExport")->statusTip(), QStringLiteral("Export chart's data to Excel (*.xls)"));
   EXPECT_EQ(Command(*w.form, "acuevsT")->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
   EXPECT_EQ(Command(*w.form, "acuevsT")->property("category").toString(), QStringLiteral("Core calculation"));

@@ -1,0 +1,42 @@
+// Small pieces the material pages share: the reader's number boxes, the
+// curve-tag check and drawing a computed curve.
+#pragma once
+
+#include <QString>
+
+#include "calc/Curve.h"
+
+class QAction;
+class QPushButton;
+class QWidget;
+
+namespace gb::widgets {
+class TNumEdit;
+}
+namespace gb::charts {
+class TChartView;
+}
+
+namespace gb::matwin {
+
+// A centred number box of the data-point reader.
+gb::widgets::TNumEdit* ReaderEdit(QWidget* parent, const QString& name, int decimals, bool readOnly,
+                                  const QString& caption);
+// Whether a curve of the chart carries `tag`.
+bool HasCurveTag(const gb::charts::TChartView* chart, int tag);
+// Adds the curve with AddNewSeries (kind 1 or 3) and its points.
+void DrawCurve(gb::charts::TChartView* chart, int kind, const gb::calc::TCurve& curve);
+// One bound of the left axis set on its own (see TChartView::SetLeftMaximum).
+void SetLeftMaximum(gb::charts::TChartView* chart, double maximum);
+void SetLeftMinimum(gb::charts::TChartView* chart, double minimum);
+
+// Qt lays a linear axis out at once with the tick interval it has, so a
+// range many times wider than the last one would first get a tick every
+// old interval (hundreds of thousands of them).  Widen the interval before
+// a range change, and give about eight ticks afterwards.
+void WidenTickIntervals(gb::charts::TChartView* chart);
+void FitTickIntervals(gb::charts::TChartView* chart);
+// A "Calculate" button bound to `action` (category "Calculate"), the page's default button.
+QPushButton* CalculateButton(QWidget* parent, QAction* action, const QString& buttonName);
+
+}  // namespace gb::matwin

@@ -1,0 +1,310 @@
+#include "TMaterialPropertiesForm.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "ComplexPage.h"
+#include "HysteresisPage.h"
+#include "MatSpecPage.h"
+#include "MuaPage.h"
+#include "MuiTPage.h"
+#include "PvPage.h"
+#include "calc/ComplexPermeability.h"
+#include "data/TDm.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/ControlHelpers.h"
+#include "widgets/Guarded.h"
+#include "charts/TChartView.h"
+
+namespace gb::matwin {
+
+TMaterialPropertiesForm::TMaterialPropertiesForm(gb::data::TDm& dm, QWidget* parent)
+    : QWidget(parent), TTamiqForm(this), dm_(dm) {
+  setObjectName(QStringLiteral("MaterialPropertiesForm"));
+  setWindowTitle(QStringLiteral("Material properties"));
+  setMinimumSize(560, 400);  // fits the main window at its own minimum size
+
+  auto* layout = new QVBoxLayout(this);
+  auto* band = new QGroupBox(QStringLiteral("Material selection"), this);
+  band->setObjectName(QStringLiteral("gbMaterial"));
+  BuildSelectionBand(band);
+  layout->addWidget(band);
+
+  pgMain_ = new QTabWidget(this);
+  pgMain_->setObjectName(QStringLiteral("pgMain"));
+  spec_ = new TMatSpecPage(*this, pgMain_);
+  hysteresis_ = new THysteresisPage(*this, pgMain_);
+  muiT_ = new TMuiTPage(*this, pgMain_);
+  pv_ = new TPvPage(*this, pgMain_);
+  mua_ = new TMuaPage(*this, pgMain_);
+  complex_ = new TComplexPage(*this, pgMain_);
+  pgMain_->addTab(spec_, QStringLiteral("Material specifications"));
+  pgMain_->addTab(hysteresis_, QStringLiteral("Hysteresis"));
+  pgMain_->addTab(muiT_, QStringLiteral("µi vs. T"));
+  pgMain_->addTab(pv_, QStringLiteral("Pv vs. f,B,T"));
+  pgMain_->addTab(mua_, QStringLiteral("µa vs. B"));
+  pgMain_->addTab(complex_, QStringLiteral("µ' - µ'' vs. f"));
+  layout->addWidget(pgMain_, 1);
+
+  // A user's page change: the page's show handler, then the page-change handler.
+  connect(pgMain_, &QTabWidget::currentChanged, this, [this](int page) {
+    gb::widgets::Guarded([this, page] {
+      std::exception_ptr failure;
+      try {
+        RunPageShow(page);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      try {
+        pgMainChange();
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+      if (failure) std::rethrow_exception(failure);
+    })();
+  });
+
+  // Creation.
+  {
+    const QSignalBlocker blocker(pgMain_);
+    pgMain_->setCurrentIndex(MatSpec);
+  }
+  PopulateMaterialList();
+  lastMaterial_.clear();
+  pv_->InitialiseChoices();
+  UpdateSelectorVisibility();
+  gb::widgets::SetGroupBoxHeaderCaptions(this);
+  FinishCreate();
+}
+
+TMaterialPropertiesForm::~TMaterialPropertiesForm() = default;
+
+void TMaterialPropertiesForm::BuildSelectionBand(QGroupBox* band) {
+  auto* row = new QHBoxLayout(band);
+  auto* label = new QLabel(QStringLiteral("Material"), band);
+  cbMaterial_ = new QComboBox(band);
+  cbMaterial_->setObjectName(QStringLiteral("cbMaterial"));
+  cbMaterial_->setMinimumWidth(120);
+  cbMaterial_->setMaxVisibleItems(25);
+  label->setBuddy(cbMaterial_);
+
+  rgTemperature_ = new QGroupBox(QStringLiteral("Temperature"), band);
+  rgTemperature_->setObjectName(QStringLiteral("rgTemperature"));
+  auto* temps = new QGridLayout(rgTemperature_);
+  temperatures_ = new QButtonGroup(this);
+  const QString tCaptions[] = {QStringLiteral("T=25°C"), QStringLiteral("T=100°C")};
+  for (int i = 0; i < 2; ++i) {
+    auto* rb = new QRadioButton(tCaptions[i], rgTemperature_);
+    rb->setObjectName(i == 0 ? QStringLiteral("rbT25") : QStringLiteral("rbT100"));
+    temperatures_->addButton(rb, i);
+    temps->addWidget(rb, 0, i);
+  }
+  temperatures_->button(0)->setChecked(true);
+
+  rgParam_ = new QGroupBox(QStringLiteral("Parameter"), band);
+  rgParam_->setObjectName(QStringLiteral("rgParam"));
+  auto* paramGrid = new QGridLayout(rgParam_);
+  params_ = new QButtonGroup(this);
+  for (int i = 0; i < gb::calc::kComplexParamCount; ++i) {
+    auto* rb = new QRadioButton(gb::calc::ComplexParamCaption(i), rgParam_);
+    rb->setObjectName(QStringLiteral("rbParam%1").arg(i));
+    params_->addButton(rb, i);
+    paramGrid->addWidget(rb, i / 3, i % 3);
+  }
+  params_->button(0)->setChecked(true);
+
+  lblKx7_ = new QLabel(
+      QStringLiteral("Material KX7 is not suitable for applications with strong magnetic fields above 80 A/m. \n"
+                     "With respect to power loss characteristics, customer should assure that there is no "
+                     "overheating in an application.\n"
+                     "For magnetised power losses please refer to datasheet for particular core shape."),
+      band);
+  lblKx7_->setObjectName(QStringLiteral("lblKx7"));
+  lblKx7_->setWordWrap(true);
+  lblKx7_->setStyleSheet(QStringLiteral("color: #a00000;"));
+  lblKx7_->setVisible(false);
+
+  row->addWidget(label);
+  row->addWidget(cbMaterial_);
+  row->addSpacing(12);
+  row->addWidget(rgTemperature_);
+  row->addWidget(rgParam_);
+  row->addWidget(lblKx7_, 1);
+  row->addStretch();
+
+  using gb::widgets::Guarded;
+  connect(cbMaterial_, &QComboBox::activated, this, [this](int index) { Guarded([this, index] { PickMaterial(index); })(); });
+  // Every way of checking an item (mouse, keys, accessibility) runs the handler once.
+  connect(temperatures_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+    if (on) Guarded([this] { cbMaterialChange(); })();
+  });
+  connect(params_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+    if (on) Guarded([this] { complex_->rgParamClick(); })();
+  });
+}
+
+QString TMaterialPropertiesForm::MaterialName() const {
+  return cbMaterial_->currentIndex() >= 0 ? cbMaterial_->currentText() : QString();
+}
+
+int TMaterialPropertiesForm::MaterialKey() const { return gb::widgets::IDFromCombo(cbMaterial_); }
+
+bool TMaterialPropertiesForm::T100() const { return temperatures_->checkedId() == 1; }
+
+void TMaterialPropertiesForm::SetTemperatureItem(int item) {
+  temperatures_->button(item == 1 ? 1 : 0)->setChecked(true);
+}
+
+int TMaterialPropertiesForm::ParamIndex() const { return params_->checkedId(); }
+
+void TMaterialPropertiesForm::SetParamIndex(int index) {
+  if (QAbstractButton* b = params_->button(index)) b->setChecked(true);
+}
+
+void TMaterialPropertiesForm::PickMaterial(int index) {
+  cbMaterial_->setCurrentIndex(index);
+  cbMaterialChange();
+}
+
+void TMaterialPropertiesForm::ShowPage(int page) {
+  if (page < 0 || page >= pgMain_->count() || page == pgMain_->currentIndex()) return;
+  {
+    const QSignalBlocker blocker(pgMain_);
+    pgMain_->setCurrentIndex(page);
+  }
+  RunPageShow(page);
+}
+
+void TMaterialPropertiesForm::EnterPage(int page) {
+  std::exception_ptr failure;
+  try {
+    ShowPage(page);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  try {
+    pgMainChange();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TMaterialPropertiesForm::RunPageShow(int page) {
+  switch (page) {
+    case Hysteresis:
+      hysteresis_->tsHysteresisShow();
+      break;
+    case UiT:
+      muiT_->tsuiTShow();
+      break;
+    case PvFBT:
+      pv_->tsPvvsFBTShow();
+      break;
+    case CmplPerm:
+      complex_->tsCmplPermShow();
+      break;
+    default:
+      break;
+  }
+}
+
+void TMaterialPropertiesForm::PopulateMaterialList() {
+  gb::data::TDataSet list;
+  switch (pgMain_->currentIndex()) {
+    case MatSpec:
+    case Hysteresis:
+    case UiT:
+      list = dm_.adsMaterial();
+      break;
+    case PvFBT:
+      list = dm_.adsPvMat();
+      break;
+    case UaB:
+      gb::charts::DeleteSeriesFromChart(mua_->Chart());
+      list = dm_.adsUaMat();
+      break;
+    case CmplPerm:
+      list = dm_.adsMaterial();
+      complex_->ResetChart();
+      break;
+    default:
+      return;
+  }
+  gb::widgets::PopulateCombo(cbMaterial_, list, QStringLiteral("Name"), QStringLiteral("N"));
+  if (!lastMaterial_.isEmpty()) {
+    const QSignalBlocker blocker(cbMaterial_);
+    gb::widgets::PositionComboToStr(cbMaterial_, lastMaterial_);
+  }
+  cbMaterialChange();
+}
+
+void TMaterialPropertiesForm::UpdateSelectorVisibility() {
+  const int page = pgMain_->currentIndex();
+  if (page < 0 || page > CmplPerm) return;
+  rgTemperature_->setVisible(page == Hysteresis || page == UaB);
+  rgParam_->setVisible(page == CmplPerm);
+}
+
+void TMaterialPropertiesForm::cbMaterialChange() {
+  if (cbMaterial_->currentIndex() < 0) return;
+  gb::widgets::BusyCursor busy;
+  switch (pgMain_->currentIndex()) {
+    case MatSpec:
+      spec_->ShowMaterialSpecification();
+      break;
+    case Hysteresis:
+      hysteresis_->AddHysteresisCurve();
+      break;
+    case UiT:
+      muiT_->AddMuiTCurve();
+      break;
+    case PvFBT:
+      pv_->FillFirstParameterList();
+      break;
+    case UaB:
+      mua_->RefreshMuaPage();
+      break;
+    case CmplPerm:
+      complex_->ComplexPermeabilityCurve(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void TMaterialPropertiesForm::pgMainChange() {
+  gb::widgets::BusyCursor busy;
+  lblKx7_->setVisible(false);
+  lastMaterial_ = MaterialName();
+  UpdateSelectorVisibility();  // first: a curve that fails to load must not leave the wrong selectors
+  PopulateMaterialList();
+}
+
+gb::charts::TChartView* TMaterialPropertiesForm::ActiveChart() const {
+  switch (pgMain_->currentIndex()) {
+    case Hysteresis:
+      return hysteresis_->Chart();
+    case UiT:
+      return muiT_->Chart();
+    case PvFBT:
+      return pv_->pgcPv()->currentIndex() == 0 ? pv_->Chart() : nullptr;
+    case UaB:
+      return mua_->Chart();
+    case CmplPerm:
+      return complex_->Chart();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace gb::matwin

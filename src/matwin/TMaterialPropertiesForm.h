@@ -1,0 +1,110 @@
+// The material properties window: the choice of one ferrite material (with a
+// temperature or a complex-permeability parameter, by page) over six pages:
+// the specifications and five material curves.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "widgets/TTamiqForm.h"
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+class QTabWidget;
+
+namespace gb::data {
+class TDm;
+}
+namespace gb::charts {
+class TChartView;
+}
+
+namespace gb::matwin {
+
+class TMatSpecPage;
+class THysteresisPage;
+class TMuiTPage;
+class TPvPage;
+class TMuaPage;
+class TComplexPage;
+
+class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
+  Q_OBJECT
+
+ public:
+  enum Page { MatSpec = 0, Hysteresis = 1, UiT = 2, PvFBT = 3, UaB = 4, CmplPerm = 5 };
+
+  explicit TMaterialPropertiesForm(gb::data::TDm& dm, QWidget* parent = nullptr);
+  ~TMaterialPropertiesForm() override;
+
+  gb::data::TDm& Dm() const { return dm_; }
+  QTabWidget* pgMain() const { return pgMain_; }
+  QComboBox* cbMaterial() const { return cbMaterial_; }
+  QLabel* lblKx7() const { return lblKx7_; }
+  QGroupBox* rgTemperature() const { return rgTemperature_; }
+  QGroupBox* rgParam() const { return rgParam_; }
+
+  // The selected material: its name (the drop-down's text, empty when none)
+  // and its key N (-1 when none).
+  QString MaterialName() const;
+  int MaterialKey() const;
+  // Temperature choice (item 1 = "T=100°C") and complex-permeability parameter;
+  // choosing another item runs its handler, as a user's choice does.
+  bool T100() const;
+  void SetTemperatureItem(int item);
+  int ParamIndex() const;
+  void SetParamIndex(int index);
+  const QString& lastMaterial() const { return lastMaterial_; }
+
+  // Makes `page` the active page as a program choice: the page's show
+  // handler runs when the page changes, the page-change handler does not
+  // (the caller runs pgMainChange).
+  void ShowPage(int page);
+  // The page-change handler.
+  void pgMainChange();
+  // ShowPage, then pgMainChange, as the main window opens a page.  The
+  // page-change handler runs also when the page's show handler failed (the
+  // list must follow the page); the first failure is thrown afterwards.
+  void EnterPage(int page);
+  // A new choice in the drop-down or the temperature group.
+  void cbMaterialChange();
+  // A user's pick of item `index` in the drop-down.
+  void PickMaterial(int index);
+
+  // The chart the main window's chart commands act on, or nullptr.
+  gb::charts::TChartView* ActiveChart() const;
+
+  TMatSpecPage* MatSpecPage() const { return spec_; }
+  THysteresisPage* HysteresisPage() const { return hysteresis_; }
+  TMuiTPage* MuiTPage() const { return muiT_; }
+  TPvPage* PvPage() const { return pv_; }
+  TMuaPage* MuaPage() const { return mua_; }
+  TComplexPage* ComplexPage() const { return complex_; }
+
+ private:
+  void BuildSelectionBand(QGroupBox* band);
+  void PopulateMaterialList();
+  void UpdateSelectorVisibility();
+  void RunPageShow(int page);
+
+  gb::data::TDm& dm_;
+  QTabWidget* pgMain_ = nullptr;
+  QComboBox* cbMaterial_ = nullptr;
+  QGroupBox* rgTemperature_ = nullptr;
+  QButtonGroup* temperatures_ = nullptr;
+  QGroupBox* rgParam_ = nullptr;
+  QButtonGroup* params_ = nullptr;
+  QLabel* lblKx7_ = nullptr;
+  QString lastMaterial_;
+  TMatSpecPage* spec_ = nullptr;
+  THysteresisPage* hysteresis_ = nullptr;
+  TMuiTPage* muiT_ = nullptr;
+  TPvPage* pv_ = nullptr;
+  TMuaPage* mua_ = nullptr;
+  TComplexPage* complex_ = nullptr;
+};
+
+}  // namespace gb::matwin
