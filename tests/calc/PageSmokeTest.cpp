@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "calc/AlValue.h"
+#include "calc/GapLimits.h"
 #include "calc/TRow.h"
 #include "calc/UeT.h"
 #include "data/DataErrors.h"
@@ -36,14 +37,16 @@ TEST(PageSmoke, EveryDisplayedCoreWithEveryCurrentGrade) {
 
       TAlInputs al;
       al.SetSelection(core, material);
-      al.neAl1 = 250;
+      // An AL every core can have: between the air path's and the ungapped core's.
+      al.neAl1 = std::sqrt(AirPathAl(al.Ae, al.le) * UngappedAl(al.Ae, al.le, al.mui));
       al.neAlFringeFlux = 1.0;
       al.rgAlInput2 = 1;
       al.neAlL = 250;
       al.neLN = 20;
       const TAlResults a = CalculateAl(al);
       for (const auto* g : {&a.gbAl1, &a.gbAl2, &a.gbAl3})
-        EXPECT_TRUE(Finite(g->result) && Finite(g->mue)) << where;
+        EXPECT_TRUE(Finite(g->result) && Finite(g->mue) && (!g->mue || (*g->mue >= 1 && *g->mue <= al.mui)))
+            << where;
       EXPECT_TRUE(a.gbAl1.result.has_value()) << where;
 
       for (bool relative : {false, true}) {
