@@ -53,6 +53,7 @@ void WithoutFringeFlux(const TAlInputs& in, TAlResults& out) {
   if (in.rgAlInput1 == 0) {
     if (const auto why = ImpossibleAl(in, in.neAl1)) {
       out.warnings.push_back({*why, {}});
+      out.gbAl1.withheld = true;
       return;
     }
     result = RoundHalfEven(gb::magnetics::GetS(in.le, in.Ae, in.neAl1, in.mui), 2);
@@ -61,6 +62,7 @@ void WithoutFringeFlux(const TAlInputs& in, TAlResults& out) {
     const double s = in.neAl1;
     if (s < 0 || s >= in.le) {
       out.warnings.push_back({s < 0 ? NegativeGapWarning() : GapTooLongWarning(in.le), {}});
+      out.gbAl1.withheld = true;
       return;
     }
     result = RoundHalfEven(gb::magnetics::GetAl(in.le, in.Ae, s, in.mui), 1);
@@ -68,6 +70,7 @@ void WithoutFringeFlux(const TAlInputs& in, TAlResults& out) {
   }
   if (!std::isfinite(result) || !MueIsPossible(mue, in.mui)) {
     out.warnings.push_back({ResultOutOfRangeWarning(), {}});
+    out.gbAl1.withheld = true;
     return;
   }
   out.gbAl1.result = result;
@@ -87,11 +90,13 @@ void InductanceFromAl(const TAlInputs& in, TAlResults& out) {
   const double result = in.rgAlInput3 == 0 ? RoundHalfEven(in.neAlL * n * n / 1e6, 3) : al;
   if (!std::isfinite(result)) {
     out.warnings.push_back({ResultOutOfRangeWarning(), {}});
+    out.gbAl3.withheld = true;
     return;
   }
   out.gbAl3.result = result;
   if (const auto why = ImpossibleAl(in, al)) {
     out.warnings.push_back({*why, {}});
+    out.gbAl3.withheld = true;
     return;
   }
   out.gbAl3.mue = RoundHalfEven(gb::magnetics::GetMue2(al, in.le, in.Ae), 0);
@@ -119,6 +124,7 @@ void WithFringeFlux(const TAlInputs& in, TAlResults& out) {
       out.warnings.push_back({FringeAlRangeWarning(gb::magnetics::GetAlWithFringeFlux(3.5, in.K1, in.K2),
                                                    gb::magnetics::GetAlWithFringeFlux(0.1, in.K1, in.K2)),
                               {}});
+      out.gbAl2.withheld = true;
       return;
     }
     out.gbAl2.result = s;
@@ -142,6 +148,7 @@ void WithFringeFlux(const TAlInputs& in, TAlResults& out) {
   const double mue = RoundHalfEven(leM * alHenry / (gb::magnetics::Mu0 * aeM), 0);
   if (!MueIsPossible(mue, in.mui)) {
     out.gbAl2.result.reset();
+    out.gbAl2.withheld = true;
     out.warnings.push_back({MueOutOfRangeWarning(mue, in.mui), {}});
     return;
   }

@@ -50,6 +50,7 @@ TEST(AlWithoutFringeFlux, MissingGeometryWarnsPerGroup) {
     ASSERT_EQ(r.warnings.size(), 2u);  // one per group that ran; the next group still runs
     EXPECT_EQ(r.warnings[0].text, QStringLiteral("Invalid core input data!"));
     EXPECT_EQ(r.warnings[1].text, QStringLiteral("Invalid core input data!"));
+    EXPECT_FALSE(r.gbAl1.withheld || r.gbAl3.withheld);  // earlier results stay
   }
 }
 
@@ -166,6 +167,7 @@ TEST(AlImpossible, WithoutFringeFlux) {
     } else {
       EXPECT_EQ(r.warnings, (TWarnings{{c.warning, {}}})) << c.input;
       EXPECT_FALSE(r.gbAl1.result || r.gbAl1.mue) << c.input;
+      EXPECT_TRUE(r.gbAl1.withheld) << c.input;  // the window clears the old result
     }
   }
 }
@@ -186,6 +188,7 @@ TEST(AlImpossible, InductanceKeepsLAndWithholdsMue) {
     const TAlResults r = CalculateAl(in);
     EXPECT_EQ(r.gbAl3.result.has_value(), c.hasResult) << c.input;
     EXPECT_FALSE(r.gbAl3.mue) << c.input;
+    EXPECT_TRUE(r.gbAl3.withheld) << c.input;
     EXPECT_EQ(r.warnings, (TWarnings{{c.warning, {}}})) << c.input;
   }
 }
@@ -199,6 +202,7 @@ TEST(AlImpossible, FringeFluxOutsideTheModel) {
     const TAlResults r = CalculateAl(in);
     EXPECT_EQ(r.warnings, (TWarnings{{range, {}}})) << al;
     EXPECT_FALSE(r.gbAl2.result || r.gbAl2.mue) << al;
+    EXPECT_TRUE(r.gbAl2.withheld) << al;
     EXPECT_EQ(r.noteRed, std::optional<bool>(false));  // the K-factor checks passed
   }
   // Inside the gap range, but the law claims µe 688 of a grade with µi 100.
