@@ -235,3 +235,59 @@ TEST(Cores, StandardShapesLookFamiliar)
 
 } // namespace
 } // namespace gb::catalogue::test
+
+namespace gb::catalogue::test {
+namespace {
+
+// Effective parameters against figures printed in ferrite data sheets for the
+// standard shapes (pairs; E + plate for the low-profile planar rows): within
+// 3 %, the spread between makers' own figures.
+TEST(Cores, DataSheetFiguresWithinThreePercent)
+{
+    struct Known {
+        const char* type;
+        bool hole, lp;
+        double ae, le;
+    };
+    const Known known[] = {
+        {"E 25/13/7", false, false, 52.5, 57.5},    {"E 42/21/15", false, false, 178, 97},
+        {"E 65/32/27", false, false, 535, 147},     {"ETD 34", false, false, 97.1, 78.6},
+        {"ETD 49", false, false, 211, 114},         {"ETD 59", false, false, 368, 139},
+        {"EFD 20/10/7", false, false, 31, 47},      {"ELP 22/6/16", false, false, 78.5, 32.5},
+        {"ELP 22/6/16", false, true, 78.5, 26.1},   {"ELP 64/10/50", false, false, 519, 79.9},
+        {"ELP 64/10/50", false, true, 519, 69.7},   {"P 18/11", true, false, 43.3, 25.8},
+        {"P 26/16", true, false, 93.9, 37.5},       {"P 36/22", true, false, 202, 53.2},
+        {"R 25/15/10", false, false, 48.9, 60.2},
+    };
+    const auto all = cores();
+    for (const auto& k : known) {
+        SCOPED_TRACE(std::string(k.type) + (k.hole ? " with hole" : "") + (k.lp ? " low profile" : ""));
+        const Core* found = nullptr;
+        for (const auto& c : all)
+            if (c.type == k.type && c.loch == k.hole && c.lp == k.lp)
+                found = &c;
+        ASSERT_NE(found, nullptr);
+        EXPECT_NEAR(found->ae, k.ae, 0.03 * k.ae);
+        EXPECT_NEAR(found->le, k.le, 0.03 * k.le);
+    }
+}
+
+// The catalogue an engineer looks through: the standard families, at least
+// 300 displayed types.
+TEST(Cores, StandardFamiliesAndCount)
+{
+    std::map<std::string, int> perFamily;
+    int displayed = 0;
+    for (const auto& c : cores()) {
+        if (!c.anzeige)
+            continue;
+        ++displayed;
+        ++perFamily[c.type.substr(0, c.type.find(' '))];
+    }
+    EXPECT_GE(displayed, 300);
+    for (const char* family : {"E", "ETD", "EFD", "EP", "EQ", "ER", "EC", "PQ", "RM", "P", "U", "ELP", "R"})
+        EXPECT_GT(perFamily[family], 0) << family;
+}
+
+} // namespace
+} // namespace gb::catalogue::test

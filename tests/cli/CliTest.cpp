@@ -203,8 +203,14 @@ TEST(CliOnDeliveredCatalogue, EveryCoreComputes) {
   ASSERT_EQ(cores.exitCode, 0) << cores.err.toStdString();
   const QJsonArray list = cores.Json()["cores"].toArray();
   ASSERT_GT(list.size(), 0);
-  for (const QJsonValue& core : list) {
-    const QString name = core.toObject()["Kerntyp"].toString();
+  // Two processes per core: about twenty cores spread over the whole list (the
+  // in-process page smoke test covers every core).
+  const qsizetype stride = std::max<qsizetype>(1, list.size() / 20);
+  QList<qsizetype> picks;
+  for (qsizetype i = 0; i < list.size(); i += stride) picks << i;
+  if (picks.back() != list.size() - 1) picks << list.size() - 1;  // and the last one
+  for (const qsizetype i : picks) {
+    const QString name = list[i].toObject()["Kerntyp"].toString();
     const auto al = Cli({"--catalogue", catalogue, "al", "--core", name, "--material", "KX1", "--al", "250",
                          "--fringe-gap", "1", "--al-n", "250", "--turns", "20"});
     ASSERT_EQ(al.exitCode, 0) << name.toStdString() << ": " << al.err.toStdString();
