@@ -221,24 +221,24 @@ def main():
           "height 2D (mm).  ko, ky: outer limbs over a solid post and the share of the\n"
           "base plates carrying flux, shape factors of the family.\n" + SOURCE, pot_cols, unique(ep_rows))
 
-    # Pot cores: "P d/h/I" is the solid type, "P d/h" the one with a hole.
+    # Pot cores: "P d/h/I" is the solid type, "P d/h" with the letter H the
+    # one with a centre hole.  A type given only with a hole also gets its solid
+    # row (same outline, H = 0): the core window shows the plain row and reaches
+    # the hole by its check box.
     p_rows = []
     for d, m in all_shapes:
         if d["family"] != "p" or "G" not in m:
             continue
         name = d["name"]
-        solid = name.endswith("/I")
-        base = name[:-2] if solid else name
+        solid = name.endswith("/I") or "H" not in m
+        base = name[:-2] if name.endswith("/I") else name
         A, E, G = m["A"], m["E"], m["G"]
         outer = math.pi / 4 * (A * A - E * E) - 2 * G * (A - E) / 2
         ky = 1 - 2 * G / (math.pi * E)
-        hole = 0 if solid else m.get("H", 0)
-        if not solid and not hole:
-            continue
-        p_rows.append(pot_row(base, "std" if solid else "hole", A, E, m["F"], hole, 2 * m["B"], 2 * m["D"], outer, ky))
-    # Only types with a solid row (the displayed one).
+        p_rows.append(pot_row(base, "std" if solid else "hole", A, E, m["F"], 0 if solid else m["H"], 2 * m["B"],
+                              2 * m["D"], outer, ky))
     solid_types = {r[0] for r in p_rows if r[1] == "std"}
-    p_rows = [r for r in p_rows if r[0] in solid_types]
+    p_rows += [[r[0], "std", *r[2:5], "", *r[6:]] for r in p_rows if r[1] == "hole" and r[0] not in solid_types]
     p_rows.sort(key=lambda r: (float(r[2]), r[0], r[1] != "std"))
     write("pot.csv",
           "Pot cores, pairs: solid centre post (standard) and with centre hole.\n"

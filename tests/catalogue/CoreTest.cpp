@@ -257,7 +257,7 @@ TEST(Cores, DataSheetFiguresWithinThreePercent)
         {"ELP 22/6/16", false, true, 78.5, 26.1},   {"ELP 64/10/50", false, false, 519, 79.9},
         {"ELP 64/10/50", false, true, 519, 69.7},   {"P 18/11", true, false, 43.3, 25.8},
         {"P 26/16", true, false, 93.9, 37.5},       {"P 36/22", true, false, 202, 53.2},
-        {"R 25/15/10", false, false, 48.9, 60.2},
+        {"P 42/29", true, false, 265, 68.6},        {"R 25/15/10", false, false, 48.9, 60.2},
     };
     const auto all = cores();
     for (const auto& k : known) {
