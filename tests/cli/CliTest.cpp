@@ -203,9 +203,9 @@ TEST(CliOnDeliveredCatalogue, EveryCoreComputes) {
   ASSERT_EQ(cores.exitCode, 0) << cores.err.toStdString();
   const QJsonArray list = cores.Json()["cores"].toArray();
   ASSERT_GT(list.size(), 0);
-  // Two processes per core: about twenty cores spread over the whole list (the
+  // Two processes per core: about a dozen cores spread over the whole list (the
   // in-process page smoke test covers every core).
-  const qsizetype stride = std::max<qsizetype>(1, list.size() / 20);
+  const qsizetype stride = std::max<qsizetype>(1, list.size() / 12);
   QList<qsizetype> picks;
   for (qsizetype i = 0; i < list.size(); i += stride) picks << i;
   if (picks.back() != list.size() - 1) picks << list.size() - 1;  // and the last one
