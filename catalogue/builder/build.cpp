@@ -156,12 +156,14 @@ std::vector<CoreRow> readAllCores(const std::string& dir, double fringeMui)
     struct Source {
         const char* file;
         const char* family;
-        enum { E, Planar, Pot, Toroid } kind;
+        enum { E, Planar, Pot, Toroid, U } kind;
         bool fringe;
     };
     const Source sources[] = {
         {"e.csv", "E", Source::E, true},         {"efd.csv", "EFD", Source::E, true},
         {"etd.csv", "ETD", Source::E, true},     {"planar.csv", "ELP", Source::Planar, true},
+        {"er.csv", "ER", Source::E, true},       {"ec.csv", "EC", Source::E, true},
+        {"eq.csv", "EQ", Source::Pot, false},    {"u.csv", "U", Source::U, false},
         {"ep.csv", "EP", Source::Pot, false},    {"pq.csv", "PQ", Source::Pot, false},
         {"rm.csv", "RM", Source::Pot, false},    {"pot.csv", "P", Source::Pot, false},
         {"toroid.csv", "R", Source::Toroid, false},
@@ -175,10 +177,14 @@ std::vector<CoreRow> readAllCores(const std::string& dir, double fringeMui)
         case Source::Planar: rows = readPlanarCores(csv); break;
         case Source::Pot: rows = readPotCores(csv, s.family); break;
         case Source::Toroid: rows = readToroids(csv); break;
+        case Source::U: rows = readUCores(csv); break;
         }
         for (auto& c : rows) {
-            if (s.fringe)
+            if (s.fringe) {
                 fitFringeFlux(c, fringeMui);
+                if (!fringeFitHolds(c, fringeMui))
+                    c.K1.reset(), c.K2.reset();
+            }
             if (c.family != "R") {
                 c.Rth = roundTo(thermalResistance(c.Ve), 0.1);
                 c.rthAnzeige = c.anzeige;
@@ -542,6 +548,22 @@ void buildCatalogue(Database& db, const BuildOptions& options)
 
     if (options.report)
         report(*options.report, cores, models);
+}
+
+void keepUserCores(Database& db, const std::string& previousPath)
+{
+    std::string literal = "'";
+    for (char ch : previousPath)
+        literal += ch == '\'' ? std::string("''") : std::string(1, ch);
+    literal += "'";
+    db.exec("ATTACH DATABASE " + literal + " AS previous");
+    const std::string columns =
+        "Kerntyp, Ae, le, Ve, Amin, An, Ln, K1, K2, CDF, hWickel, Rth, RthAnzeige, Anzeige, Lp, Loch, "
+        "A1, A2, A3, A4, A5, l1, l2, l3, l4, l5, Ar, BNr, CORE_SOURCE_ID";
+    db.exec("INSERT INTO Kernform (N, " + columns + ") SELECT (SELECT MAX(N) FROM main.Kernform) + "
+            "ROW_NUMBER() OVER (ORDER BY N), " + columns +
+            " FROM previous.Kernform WHERE CORE_SOURCE_ID = 2 ORDER BY N");
+    db.exec("DETACH DATABASE previous");
 }
 
 } // namespace gb::catalogue

@@ -16,4 +16,9 @@ struct BuildOptions {
 
 void buildCatalogue(Database& db, const BuildOptions& options);
 
+// Copies the user-defined cores (CORE_SOURCE_ID = 2) of the catalogue at
+// previousPath into db, with new keys after the highest key of db, in their
+// old order.
+void keepUserCores(Database& db, const std::string& previousPath);
+
 } // namespace gb::catalogue

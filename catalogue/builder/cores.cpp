@@ -113,12 +113,19 @@ CoreRow computeE(const std::string& name, const std::string& family, const EGeom
     row.kerntyp = name;
     row.family = family;
 
-    const double s = (g.A - g.E) / 2;  // width of one outer limb
     const double p = (g.E - g.F) / 2;  // width of the winding window
     const double h1 = g.B1 - g.D1, h2 = g.B2 - g.D2;  // yoke thicknesses
     const double depthC = g.round ? g.F : g.Fc;
     const double aCentre = g.round ? pi * g.F * g.F / 4 : g.F * g.Fc;
-    const double aOuter = 2 * s * g.C;  // both outer limbs in parallel
+    // Both outer limbs in parallel.  Beside a round centre limb their inner
+    // faces are arcs of the window diameter E, so a limb is the strip from the
+    // arc to the outer edge: C·A/2 − ∫ √(r² − y²) dy over the depth.
+    double aOuter = (g.A - g.E) * g.C;
+    if (g.round) {
+        const double r = g.E / 2, c = std::min(g.C / 2, r);
+        aOuter = 2 * (g.C * g.A / 2 - (c * std::sqrt(r * r - c * c) + r * r * std::asin(c / r)));
+    }
+    const double s = aOuter / 2 / g.C;  // mean width of one outer limb
     const double aYoke1 = 2 * h1 * g.C, aYoke2 = 2 * h2 * g.C;
     const double limb = g.D1 + g.D2;
     // Half of the centre limb feeds each side; its width as seen by the corner
@@ -188,13 +195,16 @@ std::vector<CoreRow> readPlanarCores(const CsvTable& csv)
     std::vector<CoreRow> rows;
     for (std::size_t i = 0; i < csv.rows(); ++i) {
         const std::string name = csv.text(i, "kerntyp");
+        const std::string centre = csv.optText(i, "centre").value_or("rect");
+        if (centre != "rect" && centre != "round")
+            throw std::runtime_error(csv.path() + ": centre must be rect or round");
         EGeometry g{};
         g.A = csv.number(i, "A");
         g.C = csv.number(i, "C");
         g.E = csv.number(i, "E");
         g.F = csv.number(i, "F");
         g.Fc = g.C;
-        g.round = false;
+        g.round = centre == "round";
         g.B1 = g.B2 = csv.number(i, "B");
         g.D1 = g.D2 = csv.number(i, "D");
         g.wall = 0.2;  // printed or stamped windings: insulation only
@@ -295,7 +305,9 @@ std::vector<CoreRow> readToroids(const CsvTable& csv)
         if (dIn >= dOut)
             throw std::runtime_error(csv.path() + ": inner diameter must be below the outer one");
         CoreRow row;
-        row.kerntyp = "R " + formatDimension(dOut) + "/" + formatDimension(dIn) + "/" + formatDimension(h);
+        // The standard designation where the source gives one, else the dimensions.
+        row.kerntyp = csv.optText(i, "kerntyp").value_or("R " + formatDimension(dOut) + "/" + formatDimension(dIn) +
+                                                         "/" + formatDimension(h));
         row.family = "R";
         const double r1 = dIn / 2, r2 = dOut / 2;
         // Exact integrals of a rectangular ring section: A(r) = h·dr over the
@@ -316,6 +328,43 @@ std::vector<CoreRow> readToroids(const CsvTable& csv)
     return rows;
 }
 
+std::vector<CoreRow> readUCores(const CsvTable& csv)
+{
+    std::vector<CoreRow> rows;
+    for (std::size_t i = 0; i < csv.rows(); ++i) {
+        const std::string name = csv.text(i, "kerntyp");
+        const double A = csv.number(i, "A"), B = csv.number(i, "B"), C = csv.number(i, "C");
+        const double D = csv.number(i, "D"), E = csv.number(i, "E");
+        checkPositive(name, {A, B, C, D, E});
+        if (E >= A || D >= B)
+            throw std::runtime_error(name + ": inconsistent U-core dimensions");
+        CoreRow row;
+        row.kerntyp = name;
+        row.family = "U";
+        // A rectangular loop: two limbs of width w over both window heights,
+        // two yokes of thickness h across the window, four corners.
+        const double w = (A - E) / 2, h = B - D;
+        const double aLimb = w * C, aYoke = h * C;
+        Kind limbs, yokes, corners;
+        limbs.add(2 * (2 * D), aLimb);
+        yokes.add(2 * E, aYoke);
+        for (int k = 0; k < 4; ++k)
+            addCorner(corners, w, aLimb, h, aYoke);
+        // Winding on one limb: a bobbin as for the E cores, filling half the window.
+        const double wall = bobbinWall(A);
+        const double build = E / 2 - 1.2 * wall;
+        const double height = 2 * D - 2 * wall;
+        if (build <= 0 || height <= 0)
+            throw std::runtime_error(name + ": winding window too small for the bobbin");
+        row.hWickel = roundDim(height);
+        row.An = roundDim(build * height);
+        row.Ln = roundDim(2 * (w + C) + 2 * pi * (wall + build / 2));
+        finish(row, {limbs, yokes, corners}, std::min(aLimb, aYoke));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 double fringingAl(const CoreRow& core, double s, double mui)
 {
     // Gap in the centre limb, fringing factor of the gap (a widely used
@@ -323,6 +372,23 @@ double fringingAl(const CoreRow& core, double s, double mui)
     // the gap.  AL = µ0·Ae·F/(s + le/µi), mm in, nH out.
     const double fringe = 1 + s / std::sqrt(core.Ae) * std::log(2 * core.gapWindowHeight / s);
     return mu0 * 1e6 * core.Ae * fringe / (s + core.le / mui);
+}
+
+bool fringeFitHolds(const CoreRow& core, double mui)
+{
+    if (!core.K1 || !core.K2 || !(*core.K2 > -1.2 && *core.K2 < -0.5))
+        return false;
+    // The power law must follow the model within 10 % over the whole range,
+    // and the model itself needs a window taller than the largest gap.
+    if (core.gapWindowHeight < 3.5)
+        return false;
+    for (int i = 0; i < 30; ++i) {
+        const double s = 0.1 * std::pow(35.0, static_cast<double>(i) / 29);
+        const double model = fringingAl(core, s, mui);
+        if (std::fabs(*core.K1 * std::pow(s, *core.K2) / model - 1) > 0.10)
+            return false;
+    }
+    return true;
 }
 
 void fitFringeFlux(CoreRow& core, double mui)

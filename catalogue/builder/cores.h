@@ -36,10 +36,14 @@ std::vector<CoreRow> readECores(const CsvTable& csv, const std::string& family);
 std::vector<CoreRow> readPlanarCores(const CsvTable& csv);
 std::vector<CoreRow> readPotCores(const CsvTable& csv, const std::string& family);
 std::vector<CoreRow> readToroids(const CsvTable& csv);
+std::vector<CoreRow> readUCores(const CsvTable& csv);
 
 // Fringe-flux constants of a gapped E-type core: AL = K1·s^K2 (AL in nH,
 // s in mm) fitted over 0.1 … 3.5 mm to the gap model with permeability mui.
 void fitFringeFlux(CoreRow& core, double mui);
+// Whether the fitted law stands for the model over 0.1 … 3.5 mm: a window
+// taller than the largest gap, K2 in the usual range, the fit within 10 %.
+bool fringeFitHolds(const CoreRow& core, double mui);
 
 // Thermal resistance of a wound core set in free convection (K/W).
 double thermalResistance(double VeMm3);

@@ -26,6 +26,14 @@ public:
     // Number that must be present.
     double number(std::size_t row, const std::string& column) const;
     bool hasColumn(const std::string& column) const;
+    // Text of a field of an optional column: nullopt when the column is absent
+    // or the field empty.
+    std::optional<std::string> optText(std::size_t row, const std::string& column) const
+    {
+        if (!hasColumn(column) || text(row, column).empty())
+            return std::nullopt;
+        return text(row, column);
+    }
 
 private:
     std::size_t columnIndex(const std::string& column) const;

@@ -52,6 +52,11 @@ int main(int argc, char** argv)
         {
             gb::catalogue::Database db(temporary.string());
             gb::catalogue::buildCatalogue(db, options);
+            // User-defined cores (CORE_SOURCE_ID 2) of the catalogue being
+            // replaced move into the new one, after its own rows.  A catalogue
+            // that cannot be read fails the run and stays as it is.
+            if (fs::exists(target))
+                gb::catalogue::keepUserCores(db, target.string());
             db.close();
         }
         fs::rename(temporary, target);

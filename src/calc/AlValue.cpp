@@ -1,5 +1,8 @@
 #include "AlValue.h"
 
+#include <cmath>
+
+#include "calc/GapLimits.h"
 #include "calc/TRow.h"
 #include "magnetics/Constants.h"
 #include "magnetics/CoreFormulas.h"
@@ -24,19 +27,54 @@ bool IsFringeFluxGrade(const QString& materialName) {
 
 namespace {
 
+// µe of a gapped core lies between 1 (a gap as long as the path) and µi (no
+// gap); with no µi in the catalogue only the lower bound is known.
+bool MueIsPossible(double mue, double mui) { return std::isfinite(mue) && mue >= 1 && (mui <= 1 || mue <= mui); }
+
+// An AL the core can have with some gap: between the air path's AL and the
+// ungapped core's AL.  Otherwise the warning that says why not.
+std::optional<QString> ImpossibleAl(const TAlInputs& in, double al) {
+  if (!std::isfinite(al)) return ResultOutOfRangeWarning();
+  if (in.mui > 1) {
+    const double ungapped = UngappedAl(in.Ae, in.le, in.mui);
+    if (al > ungapped) return AlAboveUngappedWarning(ungapped);
+  }
+  const double air = AirPathAl(in.Ae, in.le);
+  if (al < air) return AlBelowAirPathWarning(air);
+  return std::nullopt;
+}
+
 void WithoutFringeFlux(const TAlInputs& in, TAlResults& out) {
   if (in.Ae == 0 || in.le == 0) {
     out.warnings.push_back({kInvalidCoreInputData, {}});
     return;
   }
+  double result = 0, mue = 0;
   if (in.rgAlInput1 == 0) {
-    const double s = RoundHalfEven(gb::magnetics::GetS(in.le, in.Ae, in.neAl1, in.mui), 2);
-    out.gbAl1.result = s;
-    out.gbAl1.mue = RoundHalfEven(gb::magnetics::GetMue(in.mui, s, in.le), 0);
+    if (const auto why = ImpossibleAl(in, in.neAl1)) {
+      out.warnings.push_back({*why, {}});
+      out.gbAl1.withheld = true;
+      return;
+    }
+    result = RoundHalfEven(gb::magnetics::GetS(in.le, in.Ae, in.neAl1, in.mui), 2);
+    mue = RoundHalfEven(gb::magnetics::GetMue(in.mui, result, in.le), 0);
   } else {
-    out.gbAl1.result = RoundHalfEven(gb::magnetics::GetAl(in.le, in.Ae, in.neAl1, in.mui), 1);
-    out.gbAl1.mue = RoundHalfEven(gb::magnetics::GetMue(in.mui, in.neAl1, in.le), 0);
+    const double s = in.neAl1;
+    if (s < 0 || s >= in.le) {
+      out.warnings.push_back({s < 0 ? NegativeGapWarning() : GapTooLongWarning(in.le), {}});
+      out.gbAl1.withheld = true;
+      return;
+    }
+    result = RoundHalfEven(gb::magnetics::GetAl(in.le, in.Ae, s, in.mui), 1);
+    mue = RoundHalfEven(gb::magnetics::GetMue(in.mui, s, in.le), 0);
   }
+  if (!std::isfinite(result) || !MueIsPossible(mue, in.mui)) {
+    out.warnings.push_back({ResultOutOfRangeWarning(), {}});
+    out.gbAl1.withheld = true;
+    return;
+  }
+  out.gbAl1.result = result;
+  out.gbAl1.mue = mue;
 }
 
 void InductanceFromAl(const TAlInputs& in, TAlResults& out) {
@@ -46,14 +84,22 @@ void InductanceFromAl(const TAlInputs& in, TAlResults& out) {
     out.warnings.push_back({kInvalidCoreInputData, {}});
     return;
   }
-  if (in.rgAlInput3 == 0) {
-    out.gbAl3.result = RoundHalfEven(in.neAlL * n * n / 1e6, 3);
-    out.gbAl3.mue = RoundHalfEven(gb::magnetics::GetMue2(in.neAlL, in.le, in.Ae), 0);
-  } else {
-    const double al = RoundHalfEven(in.neAlL / (n * n) * 1e6, 1);
-    out.gbAl3.result = al;
-    out.gbAl3.mue = RoundHalfEven(gb::magnetics::GetMue2(al, in.le, in.Ae), 0);
+  // L = AL·N² is plain arithmetic and stays; µe only where some gap gives
+  // this AL on this core.
+  const double al = in.rgAlInput3 == 0 ? in.neAlL : RoundHalfEven(in.neAlL / (n * n) * 1e6, 1);
+  const double result = in.rgAlInput3 == 0 ? RoundHalfEven(in.neAlL * n * n / 1e6, 3) : al;
+  if (!std::isfinite(result)) {
+    out.warnings.push_back({ResultOutOfRangeWarning(), {}});
+    out.gbAl3.withheld = true;
+    return;
   }
+  out.gbAl3.result = result;
+  if (const auto why = ImpossibleAl(in, al)) {
+    out.warnings.push_back({*why, {}});
+    out.gbAl3.withheld = true;
+    return;
+  }
+  out.gbAl3.mue = RoundHalfEven(gb::magnetics::GetMue2(al, in.le, in.Ae), 0);
 }
 
 void WithFringeFlux(const TAlInputs& in, TAlResults& out) {
@@ -72,7 +118,16 @@ void WithFringeFlux(const TAlInputs& in, TAlResults& out) {
 
   double alHenry = 0;
   if (in.rgAlInput2 == 0) {
-    out.gbAl2.result = RoundHalfEven(gb::magnetics::GetsWithFringeFlux(input, in.K1, in.K2), 2);
+    // The fitted law holds for gaps of 0.1 … 3.5 mm only.
+    const double s = RoundHalfEven(gb::magnetics::GetsWithFringeFlux(input, in.K1, in.K2), 2);
+    if (!std::isfinite(s) || s < 0.1 || s > 3.5) {
+      out.warnings.push_back({FringeAlRangeWarning(gb::magnetics::GetAlWithFringeFlux(3.5, in.K1, in.K2),
+                                                   gb::magnetics::GetAlWithFringeFlux(0.1, in.K1, in.K2)),
+                              {}});
+      out.gbAl2.withheld = true;
+      return;
+    }
+    out.gbAl2.result = s;
     alHenry = input / 1e9;
   } else {
     if (input < 0.1 || input > 3.5) {
@@ -90,7 +145,14 @@ void WithFringeFlux(const TAlInputs& in, TAlResults& out) {
     out.warnings.push_back({kInvalidCoreInputData, {}});
     return;
   }
-  out.gbAl2.mue = RoundHalfEven(leM * alHenry / (gb::magnetics::Mu0 * aeM), 0);
+  const double mue = RoundHalfEven(leM * alHenry / (gb::magnetics::Mu0 * aeM), 0);
+  if (!MueIsPossible(mue, in.mui)) {
+    out.gbAl2.result.reset();
+    out.gbAl2.withheld = true;
+    out.warnings.push_back({MueOutOfRangeWarning(mue, in.mui), {}});
+    return;
+  }
+  out.gbAl2.mue = mue;
 }
 
 }  // namespace

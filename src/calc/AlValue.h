@@ -42,6 +42,9 @@ struct TAlInputs {
 struct TAlGroupResult {
   std::optional<double> result;  // s or AL (the group's second result box)
   std::optional<double> mue;     // µe
+  // A value withheld because no gapped core has it: the window clears the
+  // boxes left unset instead of keeping an earlier result beside the new input.
+  bool withheld = false;
 };
 
 struct TAlResults {

@@ -209,6 +209,8 @@ Output UeT(gb::data::TDm& dm, const QStringList& args) {
   const QString yName = in.relative ? QStringLiteral("dµe/µe [%]") : QStringLiteral("µe [-]");
 
   if (o.Flag("csv")) {
+    // CSV has no room for warnings: a withheld curve is a refusal.
+    if (!r.curve && !r.warnings.empty()) throw Refused(QStringLiteral("uet: ") + r.warnings.front().text);
     QByteArray csv = QStringLiteral("T [°C],%1\n").arg(yName).toUtf8();
     if (r.curve)
       for (const auto& p : r.curve->points)

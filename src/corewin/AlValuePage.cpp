@@ -188,6 +188,8 @@ void TAlValuePage::acCalculateAlExecute() {
   for (int i = 0; i < 3; ++i) {
     if (results[i]->result) groups_[i].result->SetValue(*results[i]->result);
     if (results[i]->mue) groups_[i].mue->SetValue(*results[i]->mue);
+    if (results[i]->withheld && !results[i]->result) groups_[i].result->clear();
+    if (results[i]->withheld && !results[i]->mue) groups_[i].mue->clear();
   }
   if (r.noteRed) SetNote(*r.noteRed);
   for (const auto& w : r.warnings) {

@@ -4,6 +4,10 @@
 
 using namespace gb::calc;
 
+namespace gb::calc {
+void PrintTo(const TWarning& w, std::ostream* os) { *os << w.text.toStdString(); }
+}  // namespace gb::calc
+
 namespace {
 TAlInputs Core(double ae = 100, double le = 100, double mui = 2000, QString material = "KX1") {
   TAlInputs in;
@@ -13,6 +17,7 @@ TAlInputs Core(double ae = 100, double le = 100, double mui = 2000, QString mate
   in.materialName = material;
   in.K1 = 150;
   in.K2 = -0.7;
+  in.neAl1 = 100;  // a sound AL for both cores used here (the page's default 1 nH is below their air-path AL)
   return in;
 }
 }  // namespace
@@ -45,6 +50,7 @@ TEST(AlWithoutFringeFlux, MissingGeometryWarnsPerGroup) {
     ASSERT_EQ(r.warnings.size(), 2u);  // one per group that ran; the next group still runs
     EXPECT_EQ(r.warnings[0].text, QStringLiteral("Invalid core input data!"));
     EXPECT_EQ(r.warnings[1].text, QStringLiteral("Invalid core input data!"));
+    EXPECT_FALSE(r.gbAl1.withheld || r.gbAl3.withheld);  // earlier results stay
   }
 }
 
@@ -60,7 +66,11 @@ TEST(AlInductance, BothDirections) {
   in.neLN = 10;
   r = CalculateAl(in);
   EXPECT_DOUBLE_EQ(*r.gbAl3.result, 10000.0);
-  EXPECT_DOUBLE_EQ(*r.gbAl3.mue, 7958);  // from the AL 10000
+  EXPECT_FALSE(r.gbAl3.mue);  // µe 7958 would exceed µi: withheld, see AlImpossible
+  in.neAlL = 0.1;
+  r = CalculateAl(in);
+  EXPECT_DOUBLE_EQ(*r.gbAl3.result, 1000.0);
+  EXPECT_DOUBLE_EQ(*r.gbAl3.mue, 796);  // from the AL 1000
   in.neLN = 0;  // no turns: the group does nothing, silently
   r = CalculateAl(in);
   EXPECT_FALSE(r.gbAl3.result);
@@ -121,4 +131,85 @@ TEST(AlWithFringeFlux, RefusalsTurnTheNoteRed) {
   in.neAlFringeFlux = 0;
   EXPECT_FALSE(CalculateAl(in).noteRed.has_value());
   EXPECT_TRUE(IsFringeFluxGrade("KX3"));
+}
+
+// Inputs no gapped core can meet: each gives one warning and no result, the
+// sound neighbours still give theirs.  Core: Ae = le = 100, µi = 2000, so the
+// ungapped AL is 2513 nH and a gap as long as le leaves 1.26 nH.
+TEST(AlImpossible, WithoutFringeFlux) {
+  const QString above = "No air gap gives this AL: the core without gap has AL = 2513 nH.";
+  const QString below = "No air gap gives this AL: below AL = 1.26 nH the effective permeability µe would be less than 1.";
+  const QString tooLong = "The air gap must be shorter than the magnetic path length le = 100 mm.";
+  struct Case { int item; double input; QString warning; double result; double mue; };
+  const Case cases[] = {
+      {0, 5000, above, 0, 0},          // would be a negative gap and µe above µi
+      {0, 1e308, above, 0, 0},
+      {0, 1, below, 0, 0},             // would be a gap of metres
+      {0, 0, below, 0, 0},
+      {0, 2513, {}, 0.0, 2000},        // just below the ungapped AL: no gap, µe = µi
+      {0, 1.26, {}, 99.73, 1},         // just above the air path
+      {1, 100, tooLong, 0, 0},         // gap = le
+      {1, 1e308, tooLong, 0, 0},
+      {1, -0.02, "The air gap must not be negative.", 0, 0},
+      {1, 99, {}, 1.3, 1},
+      {1, 0, {}, 2513.3, 2000},
+  };
+  for (const Case& c : cases) {
+    TAlInputs in = Core();
+    in.rgAlInput1 = c.item;
+    in.neAl1 = c.input;
+    const TAlResults r = CalculateAl(in);
+    if (c.warning.isEmpty()) {
+      EXPECT_TRUE(r.warnings.empty()) << c.input;
+      ASSERT_TRUE(r.gbAl1.result && r.gbAl1.mue) << c.input;
+      EXPECT_DOUBLE_EQ(*r.gbAl1.result, c.result) << c.input;
+      EXPECT_DOUBLE_EQ(*r.gbAl1.mue, c.mue) << c.input;
+    } else {
+      EXPECT_EQ(r.warnings, (TWarnings{{c.warning, {}}})) << c.input;
+      EXPECT_FALSE(r.gbAl1.result || r.gbAl1.mue) << c.input;
+      EXPECT_TRUE(r.gbAl1.withheld) << c.input;  // the window clears the old result
+    }
+  }
+}
+
+TEST(AlImpossible, InductanceKeepsLAndWithholdsMue) {
+  struct Case { int item; double input, n; bool hasResult; QString warning; };
+  const Case cases[] = {
+      {0, 1e308, 1e308, false, "The result is out of range: check the input values."},  // L overflows
+      {0, 5000, 10, true, "No air gap gives this AL: the core without gap has AL = 2513 nH."},
+      {1, 1, 10, true, "No air gap gives this AL: the core without gap has AL = 2513 nH."},  // AL 10000
+      {1, 1e-9, 10, true, "No air gap gives this AL: below AL = 1.26 nH the effective permeability µe would be less than 1."},
+  };
+  for (const Case& c : cases) {
+    TAlInputs in = Core();
+    in.rgAlInput3 = c.item;
+    in.neAlL = c.input;
+    in.neLN = c.n;
+    const TAlResults r = CalculateAl(in);
+    EXPECT_EQ(r.gbAl3.result.has_value(), c.hasResult) << c.input;
+    EXPECT_FALSE(r.gbAl3.mue) << c.input;
+    EXPECT_TRUE(r.gbAl3.withheld) << c.input;
+    EXPECT_EQ(r.warnings, (TWarnings{{c.warning, {}}})) << c.input;
+  }
+}
+
+TEST(AlImpossible, FringeFluxOutsideTheModel) {
+  // K1 = 150, K2 = −0.7: the model covers AL 62 nH (3.5 mm) to 752 nH (0.1 mm).
+  const QString range = "This AL needs an air gap outside the fringe-flux model's range 0.1 to 3.5 mm (AL = 62 to 752 nH).";
+  for (const double al : {1000.0, 50.0, 1e308}) {
+    TAlInputs in = Core(40, 46);
+    in.neAlFringeFlux = al;
+    const TAlResults r = CalculateAl(in);
+    EXPECT_EQ(r.warnings, (TWarnings{{range, {}}})) << al;
+    EXPECT_FALSE(r.gbAl2.result || r.gbAl2.mue) << al;
+    EXPECT_TRUE(r.gbAl2.withheld) << al;
+    EXPECT_EQ(r.noteRed, std::optional<bool>(false));  // the K-factor checks passed
+  }
+  // Inside the gap range, but the law claims µe 688 of a grade with µi 100.
+  TAlInputs in = Core(40, 46, 100);
+  in.rgAlInput2 = 1;
+  in.neAlFringeFlux = 0.1;
+  const TAlResults r = CalculateAl(in);
+  EXPECT_EQ(r.warnings, (TWarnings{{"No air gap gives this AL: µe = 688 lies outside 1 to µi = 100.", {}}}));
+  EXPECT_FALSE(r.gbAl2.result || r.gbAl2.mue);
 }

@@ -10,6 +10,7 @@
 #include "calc/DcBias.h"
 #include "calc/Impedance.h"
 #include "calc/Ptrans.h"
+#include "calc/GapLimits.h"
 #include "calc/TRow.h"
 #include "calc/UeT.h"
 #include "calc/WireCalc.h"
@@ -40,16 +41,25 @@ TEST(PageSmoke, EveryDisplayedCoreWithEveryCurrentGrade) {
 
       TAlInputs al;
       al.SetSelection(core, material);
-      al.neAl1 = 250;
+      // An AL every core can have: between the air path's and the ungapped core's.
+      al.neAl1 = std::sqrt(AirPathAl(al.Ae, al.le) * UngappedAl(al.Ae, al.le, al.mui));
       al.neAlFringeFlux = 1.0;
       al.rgAlInput2 = 1;
       al.neAlL = 250;
       al.neLN = 20;
       const TAlResults a = CalculateAl(al);
       for (const auto* g : {&a.gbAl1, &a.gbAl2, &a.gbAl3})
-        EXPECT_TRUE(Finite(g->result) && Finite(g->mue)) << where;
+        EXPECT_TRUE(Finite(g->result) && Finite(g->mue) && (!g->mue || (*g->mue >= 1 && *g->mue <= al.mui)))
+            << where;
       EXPECT_TRUE(a.gbAl1.result.has_value()) << where;
 
+      // µe(T) differs between cores only by le: every core with the first
+      // grade, every tenth with the others (keeps the run short on a catalogue
+      // of several hundred types).
+      if (m > 0 && c % 10 != 0) {
+        ++runs;
+        continue;
+      }
       for (bool relative : {false, true}) {
         TUeTInputs ue;
         ue.SetSelection(core, material);

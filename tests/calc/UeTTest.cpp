@@ -85,3 +85,28 @@ TEST(UeT, Refusals) {
   in.materialName = "NoCurve";
   EXPECT_THROW(CalculateUeT(*c.dm, in), gb::data::NoDataError);
 }
+
+TEST(UeT, GapsOutsideZeroToLeAreRefusedOnce) {
+  OpenCatalogue c;
+  struct Case { double s; QString warning; };
+  const Case cases[] = {
+      {100, "The air gap must be shorter than the magnetic path length le = 100 mm."},  // µe would be 1
+      {250, "The air gap must be shorter than the magnetic path length le = 100 mm."},  // µe below 1
+      {1e308, "The air gap must be shorter than the magnetic path length le = 100 mm."},
+      {-0.5, "The air gap must not be negative."},
+  };
+  for (const Case& k : cases) {
+    for (const bool relative : {false, true}) {
+      TUeTInputs in = Inputs(100, k.s);
+      in.relative = relative;
+      const TUeTResults r = CalculateUeT(*c.dm, in);
+      EXPECT_FALSE(r.curve) << k.s;
+      EXPECT_FALSE(r.mue25) << k.s;
+      EXPECT_EQ(r.warnings, (TWarnings{{k.warning, {}}})) << k.s;
+    }
+  }
+  // Just inside: every point between 1 and µi.
+  const TUeTResults r = CalculateUeT(*c.dm, Inputs(100, 99.9));
+  ASSERT_TRUE(r.curve);
+  for (const auto& p : r.curve->points) EXPECT_TRUE(p.Y >= 1 && p.Y <= 3000) << p.Y;
+}

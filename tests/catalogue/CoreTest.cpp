@@ -48,7 +48,7 @@ bool isToroid(const std::string& type)
 
 bool isEType(const std::string& type)
 {
-    for (const char* p : {"E ", "EFD ", "ETD ", "ELP "})
+    for (const char* p : {"E ", "EFD ", "ETD ", "ELP ", "ER ", "EC "})
         if (type.rfind(p, 0) == 0)
             return true;
     return false;
@@ -155,8 +155,12 @@ TEST(Cores, ToroidsAreNamedByTheirDimensions)
         // Ring of rectangular section: le = π·ln(do/di)/(1/di − 1/do), and Ae a
         // little below the geometric section h·(do − di)/2.
         EXPECT_NEAR(c.le, std::numbers::pi * std::log(dOut / dIn) / (1 / dIn - 1 / dOut), 0.01 * c.le);
+        // Ae = h·(do − di)/2 · k·ln²k/(k − 1)² with k = do/di: close to the
+        // geometric section for thin rings, well below it for thick ones.
+        const double k = dOut / dIn;
         EXPECT_LE(c.ae, h * (dOut - dIn) / 2 * 1.001);
-        EXPECT_GT(c.ae, h * (dOut - dIn) / 2 * 0.9);
+        EXPECT_NEAR(c.ae, h * (dOut - dIn) / 2 * k * std::log(k) * std::log(k) / ((k - 1) * (k - 1)),
+                    0.01 * c.ae + 0.005);  // Ae is rounded to 0.01 mm²
         EXPECT_NEAR(c.an, std::numbers::pi * dIn * dIn / 4, 0.01 * c.an);  // the hole is the window
     }
     EXPECT_GE(toroids, 15);
@@ -166,13 +170,25 @@ TEST(Cores, FringeFluxConstantsOnlyForETypesAndAboveThePlainGapModel)
 {
     const auto g = gradesByName();
     const double mui = std::sqrt(g.at("KX1").mui * g.at("KX3").mui);
+    int withK = 0, withoutK = 0;
+    std::set<std::string> typesWithK;
     for (const auto& c : cores()) {
         SCOPED_TRACE(c.type);
+        if (c.k1)
+            typesWithK.insert(c.type);
         if (!isEType(c.type)) {
             EXPECT_FALSE(c.k1.has_value() && *c.k1 != 0);
             continue;
         }
-        ASSERT_TRUE(c.k1 && c.k2);
+        // Only where the model holds: very small windows (gaps up to 3.5 mm
+        // would not fit) and the largest cores (the power law strays from the
+        // model) have none.
+        EXPECT_EQ(c.k1.has_value(), c.k2.has_value());
+        if (!c.k1) {
+            ++withoutK;
+            continue;
+        }
+        ++withK;
         EXPECT_GT(*c.k2, -1.2);
         EXPECT_LT(*c.k2, -0.5);
         // Fringing adds inductance: AL(s) lies above the plain model
@@ -184,6 +200,10 @@ TEST(Cores, FringeFluxConstantsOnlyForETypesAndAboveThePlainGapModel)
             EXPECT_LT(fringe, 3.0 * plain) << "s = " << s;
         }
     }
+    EXPECT_GT(withK, 2 * withoutK);
+    for (const char* type : {"E 13/7/4", "E 25/13/7", "E 65/32/27", "ETD 29", "ETD 59", "EFD 10/5/3", "EFD 30/15/9",
+                             "ELP 22/6/16", "ER 28", "EC 35"})
+        EXPECT_TRUE(typesWithK.count(type)) << type;
 }
 
 // Well-known figures of a few standard shapes, with the spread of published
@@ -211,6 +231,62 @@ TEST(Cores, StandardShapesLookFamiliar)
         EXPECT_NEAR(found->ae, k.ae, 0.12 * k.ae);
         EXPECT_NEAR(found->le, k.le, 0.12 * k.le);
     }
+}
+
+} // namespace
+} // namespace gb::catalogue::test
+
+namespace gb::catalogue::test {
+namespace {
+
+// Effective parameters against figures printed in ferrite data sheets for the
+// standard shapes (pairs; E + plate for the low-profile planar rows): within
+// 3 %, the spread between makers' own figures.
+TEST(Cores, DataSheetFiguresWithinThreePercent)
+{
+    struct Known {
+        const char* type;
+        bool hole, lp;
+        double ae, le;
+    };
+    const Known known[] = {
+        {"E 25/13/7", false, false, 52.5, 57.5},    {"E 42/21/15", false, false, 178, 97},
+        {"E 65/32/27", false, false, 535, 147},     {"ETD 34", false, false, 97.1, 78.6},
+        {"ETD 49", false, false, 211, 114},         {"ETD 59", false, false, 368, 139},
+        {"EFD 20/10/7", false, false, 31, 47},      {"ELP 22/6/16", false, false, 78.5, 32.5},
+        {"ELP 22/6/16", false, true, 78.5, 26.1},   {"ELP 64/10/50", false, false, 519, 79.9},
+        {"ELP 64/10/50", false, true, 519, 69.7},   {"P 18/11", true, false, 43.3, 25.8},
+        {"P 26/16", true, false, 93.9, 37.5},       {"P 36/22", true, false, 202, 53.2},
+        {"P 42/29", true, false, 265, 68.6},        {"R 25/15/10", false, false, 48.9, 60.2},
+    };
+    const auto all = cores();
+    for (const auto& k : known) {
+        SCOPED_TRACE(std::string(k.type) + (k.hole ? " with hole" : "") + (k.lp ? " low profile" : ""));
+        const Core* found = nullptr;
+        for (const auto& c : all)
+            if (c.type == k.type && c.loch == k.hole && c.lp == k.lp)
+                found = &c;
+        ASSERT_NE(found, nullptr);
+        EXPECT_NEAR(found->ae, k.ae, 0.03 * k.ae);
+        EXPECT_NEAR(found->le, k.le, 0.03 * k.le);
+    }
+}
+
+// The catalogue an engineer looks through: the standard families, at least
+// 300 displayed types.
+TEST(Cores, StandardFamiliesAndCount)
+{
+    std::map<std::string, int> perFamily;
+    int displayed = 0;
+    for (const auto& c : cores()) {
+        if (!c.anzeige)
+            continue;
+        ++displayed;
+        ++perFamily[c.type.substr(0, c.type.find(' '))];
+    }
+    EXPECT_GE(displayed, 300);
+    for (const char* family : {"E", "ETD", "EFD", "EP", "EQ", "ER", "EC", "PQ", "RM", "P", "U", "ELP", "R"})
+        EXPECT_GT(perFamily[family], 0) << family;
 }
 
 } // namespace

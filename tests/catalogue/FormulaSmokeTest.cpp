@@ -26,7 +26,8 @@ TEST(FormulaSmoke, AllDisplayedCoresWithAllCurrentGrades)
             const Points muaB = curve("MUAB", "B", g.name + tag);
             ASSERT_FALSE(muaB.empty());
             const double mua0 = muaB.front().second, bs = g.bsAt(tag);
-            for (const auto& c : cores) {
+            for (std::size_t i = 0; i < cores.size(); ++i) {
+                const auto& c = cores[i];
                 const double ae = *c[0], le = *c[1], ve = *c[2], k1 = *c[6], k2 = *c[7];
                 std::vector<double> results;
                 // AL value and air gap (plain and with fringe flux), µe.
@@ -43,6 +44,16 @@ TEST(FormulaSmoke, AllDisplayedCoresWithAllCurrentGrades)
                     results.push_back(m::GetAlWithFringeFlux(s, k1, k2));
                 }
                 // DC bias: operating point and the first and last curve points.
+                // The grid search is the slow part and varies between cores
+                // only through Ve: every eighth core of a catalogue of
+                // several hundred types, and the last one.
+                if (i % 8 != 0 && i + 1 != cores.size()) {
+                    for (double value : results) {
+                        ASSERT_TRUE(std::isfinite(value)) << g.name << tag;
+                        ++evaluated;
+                    }
+                    continue;
+                }
                 const double x = m::FindXnull(bs, mua0, 1, g.mui, ve, 1, 10);
                 results.push_back(x);
                 results.push_back(m::GetBx(x, bs));

@@ -210,5 +210,28 @@ TEST(ComplexPermeability, StartsAtMuiAndRollsOffAboveTheGradesRange)
     }
 }
 
+// Snoek's limit of a spinel ferrite: the permeability cannot stay up beyond
+// the gyromagnetic resonance of its magnetisation, (µi − 1)·f ≤ (2/3)·γ·Bs with
+// γ/2π = 28.0 GHz/T.  The loss peak of µ'' (where µ' has fallen to about half)
+// must lie below it, and not far below: a grade's µ' falls about where the
+// limit says.
+TEST(ComplexPermeability, LossPeakObeysSnoeksLimit)
+{
+    constexpr double gammaGHzPerT = 28.0;
+    for (const auto& g : grades()) {
+        SCOPED_TRACE(g.name);
+        const Points imag = curve("MU_MU__F", "F", "mu__" + g.name);
+        ASSERT_FALSE(imag.empty());
+        auto peak = imag.front();
+        for (const auto& p : imag)
+            if (p.second > peak.second)
+                peak = p;
+        const double productGHz = (g.mui - 1) * peak.first * 1e-6;  // F in kHz
+        const double limitGHz = 2.0 / 3.0 * gammaGHzPerT * g.bs25 * 1e-3;
+        EXPECT_LE(productGHz, limitGHz) << "µ'' peak at " << peak.first << " kHz";
+        EXPECT_GE(productGHz, 0.3 * limitGHz) << "µ'' peak at " << peak.first << " kHz";
+    }
+}
+
 } // namespace
 } // namespace gb::catalogue::test

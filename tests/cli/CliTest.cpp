@@ -55,7 +55,7 @@ TEST_F(CliOnTestCatalogue, AlWorkedExamples) {
       {{"--gap", "0.08"}, "withoutFringeFlux", "al", 966.9, 769},
       {{"--gap", "0,08"}, "withoutFringeFlux", "al", 966.9, 769},  // decimal comma reads the same
       {{"--al-n", "250", "--turns", "20"}, "inductance", "l", 0.1, 199},
-      {{"--l-n", "1", "--turns", "10"}, "inductance", "al", 10000.0, 7958},
+      {{"--l-n", "0.1", "--turns", "10"}, "inductance", "al", 1000.0, 796},
       {{"--fringe-gap", "1"}, "withFringeFlux", "al", 150, 119},
   };
   for (const auto& c : cases) {
@@ -68,12 +68,46 @@ TEST_F(CliOnTestCatalogue, AlWorkedExamples) {
 }
 
 TEST_F(CliOnTestCatalogue, WindowWarningsAreListedWithTheirTexts) {
-  auto run = Call({"al", "--core", "T 100", "--material", "DUP", "--fringe-al", "100"});
+  auto run = Call({"al", "--core", "T 100", "--material", "DUP", "--al", "100", "--fringe-al", "100"});
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.Json()["warnings"].toArray(), QJsonArray{"K-factor calculation is only valid for KX1 or KX3!"});
   EXPECT_TRUE(run.Json()["results"].toObject()["withFringeFlux"].isNull());
-  run = Call(QStringList{"al"} + kSelection + QStringList{"--fringe-gap", "3.51"});
+  run = Call(QStringList{"al"} + kSelection + QStringList{"--al", "100", "--fringe-gap", "3.51"});
   EXPECT_EQ(run.Json()["warnings"].toArray(), QJsonArray{"The value must be in range 0.1 and 3.5!"});
+}
+
+// Inputs no gapped core can meet: exit 0, the group's result is null and the
+// reason is listed; no negative gap, no µe outside 1 … µi, no INF or null number.
+TEST_F(CliOnTestCatalogue, ImpossibleResultsAreWarningsNotNumbers) {
+  struct Case {
+    QStringList args;
+    const char* group;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {{"--al", "5000"}, "withoutFringeFlux", "No air gap gives this AL: the core without gap has AL = 2513 nH."},
+      {{"--al", "0.001"}, "withoutFringeFlux",
+       "No air gap gives this AL: below AL = 1.26 nH the effective permeability µe would be less than 1."},
+      {{"--gap", "150"}, "withoutFringeFlux", "The air gap must be shorter than the magnetic path length le = 100 mm."},
+      {{"--al", "100", "--al-n", "1e308", "--turns", "1e308"}, "inductance",
+       "The result is out of range: check the input values."},
+      {{"--al", "100", "--fringe-al", "5000"}, "withFringeFlux",
+       "This AL needs an air gap outside the fringe-flux model's range 0.1 to 3.5 mm (AL = 62 to 752 nH)."},
+  };
+  for (const auto& c : cases) {
+    const auto run = Call(QStringList{"al"} + kSelection + c.args);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains("INF") || run.out.contains("NAN")) << run.out.toStdString();
+    const QJsonObject doc = run.Json();
+    EXPECT_TRUE(doc["results"].toObject()[c.group].isNull()) << c.args.join(' ').toStdString();
+    EXPECT_EQ(doc["warnings"].toArray(), QJsonArray{QString::fromUtf8(c.warning)}) << c.args.join(' ').toStdString();
+  }
+  const auto run = Call(QStringList{"uet"} + kSelection + QStringList{"--gap", "1e300"});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.Json()["curve"].isNull());
+  EXPECT_TRUE(run.Json()["results"].toObject()["mue25"].isNull());
+  EXPECT_EQ(run.Json()["warnings"].toArray(),
+            QJsonArray{"The air gap must be shorter than the magnetic path length le = 100 mm."});
 }
 
 TEST_F(CliOnTestCatalogue, UeTWorkedExample) {
@@ -115,6 +149,8 @@ TEST_F(CliOnTestCatalogue, RefusalsExitTwoWithOneLine) {
       {QStringList{"cores", "--page", "9"}, "--page must be"},
       {QStringList{"material", "KX99"}, "unknown material 'KX99'"},
       {QStringList{"core", "E 20/10/6", "--with-hole"}, "no such variant"},
+      {QStringList{"uet"} + kSelection + QStringList{"--gap", "100", "--csv"},
+       "uet: The air gap must be shorter than the magnetic path length le = 100 mm."},
   };
   for (const auto& c : cases) {
     const auto run = Call(c.args);
@@ -167,14 +203,25 @@ TEST(CliOnDeliveredCatalogue, EveryCoreComputes) {
   ASSERT_EQ(cores.exitCode, 0) << cores.err.toStdString();
   const QJsonArray list = cores.Json()["cores"].toArray();
   ASSERT_GT(list.size(), 0);
-  for (const QJsonValue& core : list) {
-    const QString name = core.toObject()["Kerntyp"].toString();
+  // Two processes per core: about a dozen cores spread over the whole list (the
+  // in-process page smoke test covers every core).
+  const qsizetype stride = std::max<qsizetype>(1, list.size() / 12);
+  QList<qsizetype> picks;
+  for (qsizetype i = 0; i < list.size(); i += stride) picks << i;
+  if (picks.back() != list.size() - 1) picks << list.size() - 1;  // and the last one
+  for (const qsizetype i : picks) {
+    const QString name = list[i].toObject()["Kerntyp"].toString();
     const auto al = Cli({"--catalogue", catalogue, "al", "--core", name, "--material", "KX1", "--al", "250",
                          "--fringe-gap", "1", "--al-n", "250", "--turns", "20"});
     ASSERT_EQ(al.exitCode, 0) << name.toStdString() << ": " << al.err.toStdString();
     const QJsonObject results = al.Json()["results"].toObject();
-    const double gap = results["withoutFringeFlux"].toObject()["gap"].toDouble(-1);
-    EXPECT_TRUE(std::isfinite(gap) && gap >= 0) << name.toStdString();
+    if (results["withoutFringeFlux"].isNull()) {  // 250 nH above the AL of a small core without gap
+      EXPECT_TRUE(al.Json()["warnings"].toArray()[0].toString().startsWith("No air gap gives this AL"))
+          << name.toStdString();
+    } else {
+      const double gap = results["withoutFringeFlux"].toObject()["gap"].toDouble(-1);
+      EXPECT_TRUE(std::isfinite(gap) && gap >= 0) << name.toStdString();
+    }
     const auto uet = Cli({"--catalogue", catalogue, "uet", "--core", name, "--material", "KX1", "--gap", "0.5"});
     ASSERT_EQ(uet.exitCode, 0) << name.toStdString() << ": " << uet.err.toStdString();
     for (const QJsonValue& p : uet.Json()["curve"].toObject()["points"].toArray())

@@ -44,6 +44,15 @@ TEST_F(CoreWindow, AlPageWorkedExample) {
   form_->Action("acCalculateAl")->trigger();
   EXPECT_EQ(Box(*form_, "neLL")->TryValue(), 10000);
   EXPECT_EQ(Box(*form_, "neLL")->text(), QLocale().toString(10000.0, 'f', 0));  // thousands separators
+  // ... but no gap gives 10000 nH on this core: µe is withheld with the reason.
+  EXPECT_EQ(messages_.Texts(), QStringList{"No air gap gives this AL: the core without gap has AL = 2513 nH."});
+  EXPECT_EQ(messages_.Messages().back().caption, QStringLiteral("Warning"));
+  EXPECT_TRUE(Box(*form_, "nemueL")->text().isEmpty());  // not the 199 of the earlier AL
+  messages_.Clear();
+  Box(*form_, "neAlL")->SetValue(0.1);
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_EQ(Box(*form_, "neLL")->TryValue(), 1000);
+  EXPECT_EQ(Box(*form_, "nemueL")->TryValue(), 796);
   EXPECT_TRUE(messages_.Messages().empty()) << messages_.Texts().join('|').toStdString();
 }
 
@@ -52,6 +61,7 @@ TEST_F(CoreWindow, AlPageFringeFluxNoteAndWarnings) {
   PickCore("T 100");
   PickMaterial("DUP");
   auto* page = form_->AlValuePage();
+  Box(*form_, "neAl1")->SetValue(1000);  // the default 1 nH is below this core's air-path AL
   Box(*form_, "neAlFringeFlux")->SetValue(150);
   form_->Action("acCalculateAl")->trigger();
   EXPECT_TRUE(page->NoteIsRed());
