@@ -130,7 +130,8 @@ TEST(PageSmoke, WireAndPtransOverTheDeliveredCatalogue) {
         ASSERT_TRUE(r.dB && r.J && r.P) << where;
         EXPECT_TRUE(std::isfinite(*r.dB) && *r.dB > 0 && *r.dB <= material.Number("Bs25")) << where;
         EXPECT_TRUE(std::isfinite(*r.J) && *r.J > 0) << where;
-        EXPECT_TRUE(std::isfinite(*r.P) && *r.P > 0) << where;
+        // P is shown to 0.1 W: the smallest pot cores (P 3.3/2.6) transfer less than that.
+        EXPECT_TRUE(std::isfinite(*r.P) && *r.P >= 0) << where;
       }
     }
   }
