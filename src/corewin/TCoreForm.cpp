@@ -187,6 +187,7 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   core->SetTypeToSearch(true);
   dblkcbbCore_->lineEdit()->setObjectName(QStringLiteral("edtCoreSearch"));
   dblkcbbCore_->lineEdit()->setPlaceholderText(QStringLiteral("type to search"));
+  dblkcbbCore_->lineEdit()->setAccessibleName(QStringLiteral("Core"));
   lblCore_->setBuddy(dblkcbbCore_);
   cbLowProfile_ = new QCheckBox(QStringLiteral("Low profile"), band);
   cbLowProfile_->setObjectName(QStringLiteral("cbLowProfile"));
@@ -216,6 +217,8 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   lblTurns_->setObjectName(QStringLiteral("lblTurns"));
   edtTurns_ = new QSpinBox(band);
   edtTurns_->setObjectName(QStringLiteral("edtTurns"));
+  lblTurns_->setBuddy(edtTurns_);
+  edtTurns_->setAccessibleName(QStringLiteral("N [-]"));
   edtTurns_->setRange(1, 100000);
   edtTurns_->setValue(1);
   edtTurns_->setAlignment(Qt::AlignCenter);
