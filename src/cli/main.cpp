@@ -7,6 +7,7 @@
 #include "CliCommands.h"
 #include "CliSelection.h"
 #include "data/DataErrors.h"
+#include "data/ProgramPlaces.h"
 #include "data/TDm.h"
 #include "magnetics/MagneticsError.h"
 
@@ -81,7 +82,12 @@ int main(int argc, char** argv) {
 
   gb::data::TDm dm;
   try {
-    dm.Open(catalogueFolder);
+    // Without --catalogue: the program's own catalogue, installed or not,
+    // with the user's cores beside an installed one.
+    const gb::data::TProgramPlaces places =
+        catalogueGiven ? gb::data::TProgramPlaces{catalogueFolder, catalogueFolder, QString()}
+                       : gb::data::ProgramPlaces(catalogueFolder);
+    dm.Open(places.catalogueFolder, places.userDatabase);
   } catch (const gb::data::CatalogueOpenError& e) {
     PrintErr(e.message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     return gb::cli::kExitCatalogue;
