@@ -18,16 +18,21 @@ TProgramPlaces ProgramPlaces(const QString& programFolder, const std::function<b
   const auto writable = canWrite ? canWrite : Writable;
   TProgramPlaces places;
   places.catalogueFolder = QDir(programFolder).absolutePath();
+  bool installed = false;
   if (!QFileInfo(QDir(programFolder).filePath(TDm::CatalogueFileName())).isFile()) {
-    const QString installed = QDir::cleanPath(QDir(programFolder).absoluteFilePath(InstalledDataFolder()));
-    if (QFileInfo(QDir(installed).filePath(TDm::CatalogueFileName())).isFile()) places.catalogueFolder = installed;
+    const QString data = QDir::cleanPath(QDir(programFolder).absoluteFilePath(InstalledDataFolder()));
+    installed = QFileInfo(QDir(data).filePath(TDm::CatalogueFileName())).isFile();
+    if (installed) places.catalogueFolder = data;
   }
   places.settingsFolder = places.catalogueFolder;
 
   const QString catalogue = QDir(places.catalogueFolder).filePath(TDm::CatalogueFileName());
   // A missing catalogue is reported by the start-up as it always was.
   if (!QFileInfo(catalogue).isFile()) return places;
-  if (writable(places.catalogueFolder) && writable(catalogue)) return places;
+  // An installed catalogue belongs to the package, which replaces it on an
+  // update, even where it could be written (run as root): user data never
+  // goes there.
+  if (!installed && writable(places.catalogueFolder) && writable(catalogue)) return places;
 
   const QString own = QStringLiteral("/gaussbench");
   places.settingsFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + own;

@@ -26,8 +26,9 @@ inline QString InstalledDataFolder() { return QStringLiteral("../share/gaussbenc
 inline QString UserDatabaseFileName() { return QStringLiteral("gbx-user.db"); }
 
 // The places for a program in `programFolder`: gbx.db there, or else in the
-// installed data folder; read-only (as `canWrite` tells for the folder and
-// the file) means the user's own folders.  XDG folders come from
+// installed data folder.  The user's own folders hold settings and user
+// cores for an installed catalogue, and for one beside the program that is
+// read-only (as `canWrite` tells for the folder and the file).  XDG folders come from
 // QStandardPaths (~/.config/gaussbench, ~/.local/share/gaussbench).
 TProgramPlaces ProgramPlaces(const QString& programFolder,
                              const std::function<bool(const QString&)>& canWrite = {});

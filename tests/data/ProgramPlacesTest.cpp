@@ -48,8 +48,8 @@ TEST(ProgramPlaces, BuildFolderKeepsEverythingBesideTheProgramInstalledUsesTheUs
       {build, writable, build, build, QString()},
       {build, readOnly, build, home + "/config/gaussbench", home + "/data/gaussbench/gbx-user.db"},
       {prefix + "/bin", readOnly, installed, home + "/config/gaussbench", home + "/data/gaussbench/gbx-user.db"},
-      // A staging folder one can write to behaves like the build folder.
-      {prefix + "/bin", writable, installed, installed, QString()},
+      // Installed, even where root could write: the package owns its files.
+      {prefix + "/bin", writable, installed, home + "/config/gaussbench", home + "/data/gaussbench/gbx-user.db"},
       // No catalogue anywhere: the program's folder, so the start names it.
       {missing, readOnly, missing, missing, QString()},
   };

@@ -37,31 +37,38 @@ function(run_cli out)
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
-# Run from anywhere: the CLI finds the catalogue in ../share/gaussbench.
-run_cli(cores ${STAGE}/bin/gaussbench-cli cores)
-run_cli(al ${STAGE}/bin/gaussbench-cli al --core "E 25/13/7" --material KX1 --al 250)
-message(STATUS "installed CLI lists ${cores} core types")
+# A home of its own, so the user database made below is the test's.
+set(home ${STAGE}-home)
+file(REMOVE_RECURSE ${home})
+file(MAKE_DIRECTORY ${home})
+file(CHMOD ${home} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_WRITE
+     GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
+set(env ${CMAKE_COMMAND} -E env HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data)
 
-# As a user who cannot write to the installed folders.
+# Run from anywhere: the CLI finds the catalogue in ../share/gaussbench, and
+# the user's cores in a user database in the user's data folder.
+run_cli(cores ${env} ${STAGE}/bin/gaussbench-cli cores)
+run_cli(al ${env} ${STAGE}/bin/gaussbench-cli al --core "E 25/13/7" --material KX1 --al 250)
+message(STATUS "installed CLI lists ${cores} core types")
+if(NOT EXISTS ${home}/data/gaussbench/gbx-user.db)
+  message(FATAL_ERROR "installed: no user database in the user's data folder")
+endif()
+
+# As a user who cannot write to the installed folders at all.
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 find_program(SETPRIV setpriv)
 if(uid STREQUAL "0" AND SETPRIV)
-  set(home ${STAGE}-home)
-  file(REMOVE_RECURSE ${home})
-  file(MAKE_DIRECTORY ${home})
-  file(CHMOD ${home} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_WRITE
-       GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
-  run_cli(cores_nobody ${CMAKE_COMMAND} -E env HOME=${home} XDG_CONFIG_HOME=${home}/config
-          XDG_DATA_HOME=${home}/data
-          ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups ${STAGE}/bin/gaussbench-cli cores)
+  file(REMOVE_RECURSE ${home}/data)
+  run_cli(cores_nobody ${env} ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups
+          ${STAGE}/bin/gaussbench-cli cores)
   if(NOT cores_nobody EQUAL cores)
     message(FATAL_ERROR "read-only catalogue: ${cores_nobody} core types instead of ${cores}")
   endif()
   if(NOT EXISTS ${home}/data/gaussbench/gbx-user.db)
     message(FATAL_ERROR "read-only catalogue: no user database in the user's data folder")
   endif()
-  file(REMOVE_RECURSE ${home})
 endif()
+file(REMOVE_RECURSE ${home})
 
 file(SHA256 ${STAGE}/share/gaussbench/gbx.db catalogue_after)
 if(NOT catalogue_before STREQUAL catalogue_after)
