@@ -25,14 +25,16 @@ foreach(f gbx.db application.ini)
 endforeach()
 file(SHA256 ${STAGE}/share/gaussbench/gbx.db catalogue_before)
 
-function(run_cli out)
+# run_cli(OUT MEMBER COMMAND...): runs the CLI, OUT = the length of MEMBER
+# of its JSON (which must not be empty).
+function(run_cli out member)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE json ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "installed CLI failed (${rc}): ${err}")
   endif()
-  string(JSON count LENGTH "${json}" cores)
-  if(count LESS 1)
-    message(FATAL_ERROR "installed CLI lists no cores: ${json}")
+  string(JSON count ERROR_VARIABLE bad LENGTH "${json}" ${member})
+  if(bad OR count LESS 1)
+    message(FATAL_ERROR "installed CLI gave no ${member}: ${json}")
   endif()
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
@@ -47,8 +49,8 @@ set(env ${CMAKE_COMMAND} -E env HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_
 
 # Run from anywhere: the CLI finds the catalogue in ../share/gaussbench, and
 # the user's cores in a user database in the user's data folder.
-run_cli(cores ${env} ${STAGE}/bin/gaussbench-cli cores)
-run_cli(al ${env} ${STAGE}/bin/gaussbench-cli al --core "E 25/13/7" --material KX1 --al 250)
+run_cli(cores cores ${env} ${STAGE}/bin/gaussbench-cli cores)
+run_cli(al results ${env} ${STAGE}/bin/gaussbench-cli al --core "E 25/13/7" --material KX1 --al 250)
 message(STATUS "installed CLI lists ${cores} core types")
 if(NOT EXISTS ${home}/data/gaussbench/gbx-user.db)
   message(FATAL_ERROR "installed: no user database in the user's data folder")
@@ -59,7 +61,7 @@ execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPA
 find_program(SETPRIV setpriv)
 if(uid STREQUAL "0" AND SETPRIV)
   file(REMOVE_RECURSE ${home}/data)
-  run_cli(cores_nobody ${env} ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups
+  run_cli(cores_nobody cores ${env} ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups
           ${STAGE}/bin/gaussbench-cli cores)
   if(NOT cores_nobody EQUAL cores)
     message(FATAL_ERROR "read-only catalogue: ${cores_nobody} core types instead of ${cores}")
