@@ -4,6 +4,8 @@
 #   scripts/gaussbench.sh test   install what is missing, build, run every test
 #                                (a normal build and an ASan+UBSan build)
 #   scripts/gaussbench.sh bench  install what is missing, build, run the benchmarks
+#   scripts/gaussbench.sh package  install what is missing, build (release), make
+#                                the Debian package build-release/package/gaussbench_*.deb
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,6 +24,11 @@ build() {  # build <dir> [cmake options...]
   cmake --build "$1" --parallel "$jobs"
 }
 
+# The release build of the bench and package commands (and of CI).
+release_build() {
+  build build-release -DCMAKE_BUILD_TYPE=Release -DGB_BUILD_TESTS=OFF -DGB_BUILD_BENCH=ON -DGB_SANITIZE=OFF
+}
+
 case "${1:-}" in
   run)
     configure build -DGB_BUILD_TESTS=ON -DGB_BUILD_BENCH=ON -DGB_SANITIZE=OFF
@@ -37,12 +44,24 @@ case "${1:-}" in
       ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
     ;;
   bench)
-    build build-release -DCMAKE_BUILD_TYPE=Release -DGB_BUILD_TESTS=OFF -DGB_BUILD_BENCH=ON -DGB_SANITIZE=OFF
+    release_build
     build-release/bin/gaussbench_bench "${@:2}"
     build-release/bin/gaussbench_gui_bench "${@:2}"
     ;;
+  package)
+    release_build
+    rm -f build-release/package/gaussbench_*.deb
+    cpack --config build-release/CPackConfig.cmake >/dev/null
+    deb=$(ls build-release/package/gaussbench_*.deb)
+    # The package's own files work: its CLI on its catalogue.
+    check=$(mktemp -d)
+    trap 'rm -rf "$check"' EXIT
+    dpkg-deb -x "$deb" "$check"
+    "$check/usr/bin/gaussbench-cli" cores >/dev/null
+    echo "$deb"
+    ;;
   *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|package" >&2
     exit 2
     ;;
 esac

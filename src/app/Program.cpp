@@ -4,7 +4,9 @@
 
 #include "widgets/Reporter.h"
 #include "TMainForm.h"
+#include "charts/SafeWrite.h"
 #include "data/DataErrors.h"
+#include "data/ProgramPlaces.h"
 #include "data/TDm.h"
 
 namespace gb::app {
@@ -13,10 +15,12 @@ using namespace gb::widgets;  // the shared widgets and helpers the shell is bui
 
 int RunProgram(QApplication& app, const QString& folder, const std::function<void(TMainForm&)>& shown) {
   app.setApplicationName(QStringLiteral("Gaussbench"));
+  gb::charts::KeepRunningAtFileSizeLimit();
 
+  const gb::data::TProgramPlaces places = gb::data::ProgramPlaces(folder);
   gb::data::TDm dm;
   try {
-    dm.Open(folder);
+    dm.Open(places.catalogueFolder, places.userDatabase);
   } catch (const gb::data::CatalogueOpenError& e) {
     ShowError(e.message());
     return 1;
@@ -25,7 +29,7 @@ int RunProgram(QApplication& app, const QString& folder, const std::function<voi
   }
   if (!dm.Connected()) return 1;
 
-  TMainForm form(dm, folder);
+  TMainForm form(dm, places.catalogueFolder, places.settingsFolder);
   form.show();
   if (shown) shown(form);
   return app.exec();

@@ -76,6 +76,9 @@ bool OpenWithSystem(const QUrl& url) { return QDesktopServices::openUrl(url); }
 }  // namespace
 
 TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, QWidget* parent)
+    : TMainForm(dm, folder, QString(), parent) {}
+
+TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, const QString& settingsFolder, QWidget* parent)
     : QMainWindow(parent), TTamiqForm(this), dm_(dm), urlOpener_(OpenWithSystem), fontChooser_(ChooseFontWithDialog) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(MainCaption(TVerInfo::ForProgram()));
@@ -104,7 +107,7 @@ TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, QWidget* parent)
     Action("acContent")->setEnabled(false);
     Action("acSearchHelp")->setEnabled(false);
   }
-  FPathToIniFile = FDestinationFolderStr + IniFileName();
+  FPathToIniFile = (settingsFolder.isEmpty() ? FDestinationFolderStr : WithSlash(settingsFolder)) + IniFileName();
   resize(kDesignWidth, kDesignHeight);
   ReadWindowSize();
   AppFont_ = std::make_unique<TMyFontClass>(FPathToIniFile);
@@ -281,7 +284,12 @@ void TMainForm::ReadWindowSize() {
   const IniFile ini(FPathToIniFile);
   const int h = ini.ReadInteger(kMainFormSection, QStringLiteral("Height"), height());
   const int w = ini.ReadInteger(kMainFormSection, QStringLiteral("Width"), width());
-  resize(w, h);
+  // A hand-edited size (a billion pixels, say) would freeze the program and
+  // be written back at exit: the window fits the desktop, and is at least
+  // its minimum size.
+  QSize size(w, h);
+  if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableVirtualGeometry().size());
+  resize(size.expandedTo(minimumSize()));
 }
 
 void TMainForm::CentreOnScreen() {

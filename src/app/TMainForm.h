@@ -53,6 +53,9 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   // `folder` is the program folder, where application.ini, the help file
   // and the manual are looked for; empty means the folder of the program file.
   explicit TMainForm(gb::data::TDm& dm, const QString& folder = QString(), QWidget* parent = nullptr);
+  // With the settings file "application.ini" in `settingsFolder` instead of
+  // the program's folder (a program installed read-only).
+  TMainForm(gb::data::TDm& dm, const QString& folder, const QString& settingsFolder, QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // The program folder, with a trailing "/".

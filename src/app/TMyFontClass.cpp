@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 
 #include "IniFile.h"
 
@@ -63,9 +64,10 @@ void TMyFontClass::LoadFont() {
   if (FPathToIniFile.isEmpty()) return;
   const IniFile ini(FPathToIniFile);
   const QString name = ini.ReadString(Section(), QStringLiteral("Name"), DefaultName());
-  int size = ini.ReadInteger(Section(), QStringLiteral("Size"), kDefaultSize);
-  // Qt takes no size below one point; a hand-edited 0 or less reads as the default.
-  if (size <= 0) size = kDefaultSize;
+  // A hand-edited size can blank every window (1000) or lose the menus
+  // (2147483647) with no way back to the options dialog: it is read into
+  // the readable range.
+  const int size = ReadableSize(ini.ReadInteger(Section(), QStringLiteral("Size"), kDefaultSize));
   FCharset = ini.ReadInteger(Section(), QStringLiteral("Charset"), kDefaultCharset);
   FColor = ini.ReadInteger(Section(), QStringLiteral("Color"), kDefaultColor);
   FApplicationFont = QFont(name.isEmpty() ? DefaultName() : name, size);
@@ -82,7 +84,7 @@ void TMyFontClass::SaveFont() {
 }
 
 void TMyFontClass::SetApplicationFont(const QFont& font) {
-  QFont copy(font.family(), font.pointSize() > 0 ? font.pointSize() : FApplicationFont.pointSize());
+  QFont copy(font.family(), font.pointSize() > 0 ? ReadableSize(font.pointSize()) : FApplicationFont.pointSize());
   copy.setWeight(font.weight());
   copy.setItalic(font.italic());
   copy.setUnderline(font.underline());
@@ -103,6 +105,11 @@ void TMyFontClass::SetActualFont(QWidget* CurrentForm) const {
     CurrentForm->setPalette(palette);
   }
   AdjustChildren(CurrentForm, FApplicationFont.pointSize());
+}
+
+int TMyFontClass::ReadableSize(int size) {
+  if (size <= 0) return kDefaultSize;
+  return std::clamp(size, kMinFontSize, kMaxFontSize);
 }
 
 QString TMyFontClass::FontText(const QFont& font) {

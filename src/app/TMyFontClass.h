@@ -16,6 +16,9 @@ class TMyFontClass {
   // Largest size the options dialog accepts and that SetActualFont
   // overwrites: controls of 12 points or more keep their size.
   static constexpr int kMaxFontSize = 12;
+  // Smallest size still readable; a smaller one (by hand in the settings
+  // file or from the dialog) is raised to it.
+  static constexpr int kMinFontSize = 6;
   static constexpr int kDefaultSize = 8;
   static constexpr int kDefaultCharset = 1;        // the platform's default character set
   static constexpr int kDefaultColor = -16777208;  // the system colour of window text
@@ -46,6 +49,10 @@ class TMyFontClass {
   // Child windows met on the way (MDI children, dialogs) are left to their
   // own activation.
   void SetActualFont(QWidget* CurrentForm) const;
+
+  // A font size as the program uses it: kMinFontSize to kMaxFontSize; no
+  // size at all (0 or less) is the default size.
+  static int ReadableSize(int size);
 
   // The options dialog's text for a font: name, comma, size ("Tahoma,8").
   static QString FontText(const QFont& font);

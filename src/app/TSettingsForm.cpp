@@ -67,6 +67,8 @@ void TSettingsForm::btnChangeClick() {
   std::optional<QFont> chosen = chooser_(appFont_.ApplicationFont(), this);
   if (!chosen) return;
   if (chosen->pointSize() > TMyFontClass::kMaxFontSize) chosen->setPointSize(TMyFontClass::kMaxFontSize);
+  if (chosen->pointSize() > 0 && chosen->pointSize() < TMyFontClass::kMinFontSize)
+    chosen->setPointSize(TMyFontClass::kMinFontSize);
   appFont_.SetApplicationFont(*chosen);
   ShowFont();
   appFont_.SetActualFont(this);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +34,8 @@ bool WriteAll(int fd, const char* data, qsizetype size) {
 }
 
 }  // namespace
+
+void KeepRunningAtFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 QString CannotWriteText(const QString& path, const QString& reason) {
   return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);

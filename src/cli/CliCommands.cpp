@@ -127,26 +127,26 @@ Output Materials(gb::data::TDm& dm, const QStringList& args) {
 }
 
 Output Core(gb::data::TDm& dm, const QStringList& args) {
-  const Options o("core", args, {}, kVariantFlags);
+  const Options o("core", args, {}, kVariantFlags, 1);
   if (o.Positional().size() != 1) throw Refused("core: give one core name (quote names with blanks)");
   const QString name = o.Positional().first();
   gb::data::TStandingList& variants = *dm.adsCoreList();
   variants.ApplyFilter(gb::calc::CoreVariantFilter(name, o.Flag("low-profile"), o.Flag("with-hole"), 0));
   if (variants.IsEmpty()) {
     variants.ApplyFilter(gb::calc::CoreVariantFilter(name, false, false, 0));
-    if (variants.IsEmpty()) throw Refused(QStringLiteral("unknown core '%1'").arg(name));
-    throw Refused(QStringLiteral("core '%1' has no such variant").arg(name));
+    if (variants.IsEmpty()) throw Refused(QStringLiteral("unknown core '%1'").arg(Excerpt(name)));
+    throw Refused(QStringLiteral("core '%1' has no such variant").arg(Excerpt(name)));
   }
   return {Json(QJsonObject{{"command", "core"}, {"core", RowJson(variants, 0, variants.FieldNames())}}), kExitOk};
 }
 
 Output Material(gb::data::TDm& dm, const QStringList& args) {
-  const Options o("material", args, {}, {});
+  const Options o("material", args, {}, {}, 1);
   if (o.Positional().size() != 1) throw Refused("material: give one material name");
   gb::data::TStandingList& list = *dm.adsMaterialList();
   list.ApplyFilter(QString());
   if (!list.Locate("Name", QVariant(o.Positional().first())))
-    throw Refused(QStringLiteral("unknown material '%1'").arg(o.Positional().first()));
+    throw Refused(QStringLiteral("unknown material '%1'").arg(Excerpt(o.Positional().first())));
   return {Json(QJsonObject{{"command", "material"},
                            {"material", RowJson(list, list.CurrentIndex(), list.FieldNames())}}),
           kExitOk};
@@ -342,7 +342,7 @@ QString ProgramHelp() {
 Output RunCommand(gb::data::TDm& dm, const QString& command, const QStringList& args) {
   for (const auto& c : kCommands)
     if (command == QLatin1String(c.name)) return c.run(dm, args);
-  throw Refused(QStringLiteral("unknown command '%1' (see --help)").arg(command));
+  throw Refused(QStringLiteral("unknown command '%1' (see --help)").arg(Excerpt(command)));
 }
 
 }  // namespace gb::cli

@@ -6,11 +6,34 @@
 
 namespace gb::cli {
 
-Options::Options(const QString& command, const QStringList& args, const QStringList& valued, const QStringList& flags)
+QString Excerpt(const QString& text) {
+  constexpr int kLongest = 40;
+  const bool cut = text.size() > kLongest;
+  QString piece = text.left(kLongest);
+  // A surrogate pair cut in two would be no character at all.
+  if (cut && !piece.isEmpty() && piece.back().isHighSurrogate()) piece.chop(1);
+  for (QChar& c : piece) {
+    const auto category = c.category();
+    if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line ||
+        category == QChar::Separator_Paragraph)
+      c = QLatin1Char('?');
+  }
+  return cut ? piece + QStringLiteral("...") : piece;
+}
+
+Options::Options(const QString& command, const QStringList& args, const QStringList& valued, const QStringList& flags,
+                 int words)
     : command_(command) {
   for (int i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     if (!arg.startsWith(QLatin1String("--"))) {
+      if (arg.size() > 1 && arg.startsWith(QLatin1Char('-')))
+        throw Refused(QStringLiteral("%1: unknown option '%2' (options begin with --, see %1 --help)")
+                          .arg(command_, Excerpt(arg)));
+      if (positional_.size() >= words)
+        throw Refused(words == 0 ? QStringLiteral("%1: unexpected word '%2' (see %1 --help)").arg(command_, Excerpt(arg))
+                                 : QStringLiteral("%1: too many words, '%2' is one too many (quote names with blanks)")
+                                       .arg(command_, Excerpt(arg)));
       positional_ << arg;
       continue;
     }
@@ -22,6 +45,8 @@ Options::Options(const QString& command, const QStringList& args, const QStringL
       name = name.left(eq);
       inlineValue = true;
     }
+    if ((flags.contains(name) || valued.contains(name)) && Has(name))
+      throw Refused(QStringLiteral("%1: --%2 is given more than once").arg(command_, name));
     if (flags.contains(name) && !inlineValue) {
       flags_ << name;
     } else if (valued.contains(name)) {
@@ -31,7 +56,7 @@ Options::Options(const QString& command, const QStringList& args, const QStringL
       }
       values_[name] = value;
     } else {
-      throw Refused(QStringLiteral("%1: unknown option --%2 (see %1 --help)").arg(command_, name));
+      throw Refused(QStringLiteral("%1: unknown option --%2 (see %1 --help)").arg(command_, Excerpt(name)));
     }
   }
 }
@@ -46,7 +71,7 @@ std::optional<double> Options::Number(const QString& name) const {
   if (it == values_.end()) return std::nullopt;
   double value = 0;
   if (!gb::magnetics::TryParseNumber(it->second.toStdString(), value))
-    throw Refused(QStringLiteral("%1: --%2: '%3' is not a number").arg(command_, name, it->second));
+    throw Refused(QStringLiteral("%1: --%2: '%3' is not a number").arg(command_, name, Excerpt(it->second)));
   return value;
 }
 
@@ -67,11 +92,11 @@ Selection SelectOnPage(gb::data::TDm& dm, int page, const QString& coreName, boo
 
   if (coreName.isEmpty()) throw Refused(QStringLiteral("no core given (--core NAME)"));
   if (!head.Locate(QStringLiteral("Kerntyp"), QVariant(coreName)))
-    throw Refused(QStringLiteral("unknown core '%1' (the page lists: see 'cores --page %2')").arg(coreName).arg(page));
+    throw Refused(QStringLiteral("unknown core '%1' (the page lists: see 'cores --page %2')").arg(Excerpt(coreName), QString::number(page)));
   if (materialName.isEmpty()) throw Refused(QStringLiteral("no material given (--material NAME)"));
   if (!materials.Locate(QStringLiteral("Name"), QVariant(materialName)))
     throw Refused(
-        QStringLiteral("unknown material '%1' (the page lists: see 'materials --page %2')").arg(materialName).arg(page));
+        QStringLiteral("unknown material '%1' (the page lists: see 'materials --page %2')").arg(Excerpt(materialName), QString::number(page)));
 
   // The variants the type offers, as the check boxes would show them.
   const gb::data::TDataSet offered = dm.adsGetCoreData(coreName);
@@ -80,13 +105,13 @@ Selection SelectOnPage(gb::data::TDm& dm, int page, const QString& coreName, boo
     hasLowProfile = hasLowProfile || offered.Value(r, QStringLiteral("Lp")).toBool();
     hasHole = hasHole || offered.Value(r, QStringLiteral("Loch")).toBool();
   }
-  if (lowProfile && !hasLowProfile) throw Refused(QStringLiteral("core '%1' has no low-profile variant").arg(coreName));
-  if (withHole && !hasHole) throw Refused(QStringLiteral("core '%1' has no variant with a centre hole").arg(coreName));
+  if (lowProfile && !hasLowProfile) throw Refused(QStringLiteral("core '%1' has no low-profile variant").arg(Excerpt(coreName)));
+  if (withHole && !hasHole) throw Refused(QStringLiteral("core '%1' has no variant with a centre hole").arg(Excerpt(coreName)));
 
   variants.ApplyFilter(gb::calc::CoreVariantFilter(coreName, lowProfile, withHole, page));
   if (variants.IsEmpty())
     throw Refused(QStringLiteral("core '%1' has no such variant (low profile: %2, with hole: %3)")
-                      .arg(coreName, lowProfile ? "yes" : "no", withHole ? "yes" : "no"));
+                      .arg(Excerpt(coreName), lowProfile ? "yes" : "no", withHole ? "yes" : "no"));
 
   sel.kerntyp = coreName;
   sel.lowProfile = lowProfile;

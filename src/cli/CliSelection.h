@@ -27,12 +27,20 @@ class Refused : public std::runtime_error {
   explicit Refused(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// At most a short, printable piece of a user's text for a message: control
+// characters (line breaks, terminal escapes) become "?", and a long text is
+// cut to its beginning and "...".
+QString Excerpt(const QString& text);
+
 // Options of one subcommand: "--name value" pairs, "--flag" switches and
-// positional words.  Unknown options are refused.
+// positional words.  Refused: unknown options, single-dash options, an
+// option given twice, and more positional words than the command takes.
 class Options {
  public:
-  // `valued` and `flags` list the options the command knows (without "--").
-  Options(const QString& command, const QStringList& args, const QStringList& valued, const QStringList& flags);
+  // `valued` and `flags` list the options the command knows (without "--");
+  // `words` is how many positional words it takes (core NAME: 1).
+  Options(const QString& command, const QStringList& args, const QStringList& valued, const QStringList& flags,
+          int words = 0);
 
   bool Has(const QString& name) const { return values_.count(name) > 0 || flags_.contains(name); }
   bool Flag(const QString& name) const { return flags_.contains(name); }

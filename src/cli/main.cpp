@@ -7,13 +7,22 @@
 #include "CliCommands.h"
 #include "CliSelection.h"
 #include "data/DataErrors.h"
+#include "data/ProgramPlaces.h"
 #include "data/TDm.h"
 #include "magnetics/MagneticsError.h"
 
 namespace {
 
+// One line on standard error.  Messages quote the user's input only as
+// short excerpts; whatever else comes from outside (a path, a storage
+// message) still gets no control character through and no endless line.
 void PrintErr(const QString& text) {
-  std::fputs(("gaussbench-cli: " + text + "\n").toUtf8().constData(), stderr);
+  constexpr int kLongest = 600;
+  QString line = text.left(kLongest);
+  for (QChar& c : line)
+    if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) c = QLatin1Char('?');
+  if (text.size() > kLongest) line += QStringLiteral("...");
+  std::fputs(("gaussbench-cli: " + line + "\n").toUtf8().constData(), stderr);
 }
 
 void PrintOut(const QByteArray& text) { std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout); }
@@ -25,13 +34,19 @@ int main(int argc, char** argv) {
   QStringList args = app.arguments().mid(1);
 
   QString catalogueFolder = QCoreApplication::applicationDirPath();
-  while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+  bool catalogueGiven = false;
+  while (!args.isEmpty() && args.first().size() > 1 && args.first().startsWith(QLatin1Char('-'))) {
     const QString option = args.takeFirst();
     if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
       PrintOut(gb::cli::ProgramHelp().toUtf8());
       return gb::cli::kExitOk;
     }
     if (option == QLatin1String("--catalogue") || option.startsWith(QLatin1String("--catalogue="))) {
+      if (catalogueGiven) {
+        PrintErr("--catalogue is given more than once");
+        return gb::cli::kExitRefused;
+      }
+      catalogueGiven = true;
       QString path = option.section(QLatin1Char('='), 1);
       if (!option.contains(QLatin1Char('='))) {
         if (args.isEmpty()) {
@@ -48,7 +63,7 @@ int main(int argc, char** argv) {
       catalogueFolder = info.absolutePath();
       continue;
     }
-    PrintErr(QStringLiteral("unknown option %1 (see --help)").arg(option));
+    PrintErr(QStringLiteral("unknown option %1 (see --help)").arg(gb::cli::Excerpt(option)));
     return gb::cli::kExitRefused;
   }
   if (args.isEmpty()) {
@@ -57,7 +72,7 @@ int main(int argc, char** argv) {
   }
   const QString command = args.takeFirst();
   if (!gb::cli::IsCommand(command)) {
-    PrintErr(QStringLiteral("unknown command '%1' (see --help)").arg(command));
+    PrintErr(QStringLiteral("unknown command '%1' (see --help)").arg(gb::cli::Excerpt(command)));
     return gb::cli::kExitRefused;
   }
   if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
@@ -67,7 +82,12 @@ int main(int argc, char** argv) {
 
   gb::data::TDm dm;
   try {
-    dm.Open(catalogueFolder);
+    // Without --catalogue: the program's own catalogue, installed or not,
+    // with the user's cores beside an installed one.
+    const gb::data::TProgramPlaces places =
+        catalogueGiven ? gb::data::TProgramPlaces{catalogueFolder, catalogueFolder, QString()}
+                       : gb::data::ProgramPlaces(catalogueFolder);
+    dm.Open(places.catalogueFolder, places.userDatabase);
   } catch (const gb::data::CatalogueOpenError& e) {
     PrintErr(e.message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     return gb::cli::kExitCatalogue;

@@ -35,6 +35,7 @@
 #include "calc/TRow.h"
 #include "data/TDm.h"
 #include "magnetics/Numeric.h"
+#include "data/UserCores.h"
 
 namespace gb::corewin {
 
@@ -329,9 +330,12 @@ void TDataOverviewPage::CopyCoreData() {
   gb::widgets::BusyCursor busy;
   const gb::calc::TRow type = form_.SelectedCoreType();
   if (type.IsEmpty()) return;
-  const auto key = form_.Dm().CreateUserCore(type.Number(QStringLiteral("N")), edtCoreCount_->value());
+  QString error;
+  const auto key = form_.Dm().CreateUserCore(type.Number(QStringLiteral("N")), edtCoreCount_->value(), &error);
   if (!key) {
-    gb::widgets::ShowWarning(QStringLiteral("The user core could not be created!"), this);
+    // The cause ("database is locked") tells the user what to do; the grid
+    // and the count keep what was typed.
+    gb::widgets::ShowWarning(QStringLiteral("The user core could not be created!") + QLatin1Char('\n') + error, this);
     return;
   }
   RefreshUserData();
@@ -359,13 +363,10 @@ void TDataOverviewPage::RefreshUserData() {
 }
 
 void TDataOverviewPage::InsertUserCore() {
-  // A new row is a user core with the next free key; it is shown in the core lists.
-  double key = form_.Dm().adsKernMaxId();
-  const int nColumn = adsUserData_->record().indexOf(QStringLiteral("N"));
-  for (int r = 0; r < adsUserData_->rowCount(); ++r) key = std::max(key, adsUserData_->data(adsUserData_->index(r, nColumn)).toDouble() + 1);
+  // A new row is a user core shown in the core lists.  Its key, and its name
+  // when the user leaves it empty, are given when it is posted, inside the
+  // write transaction: another program on the same catalogue may post first.
   QSqlRecord record = adsUserData_->record();
-  record.setValue(QStringLiteral("N"), std::trunc(key));
-  record.setValue(QStringLiteral("Kerntyp"), QStringLiteral("Core %1").arg(form_.Dm().adsUserCoreCount()));
   record.setValue(QStringLiteral("CORE_SOURCE_ID"), 2);
   for (const char* flag : {"Lp", "Loch", "RthAnzeige"}) record.setValue(QString::fromLatin1(flag), 0);
   record.setValue(QStringLiteral("Anzeige"), 1);
@@ -384,9 +385,8 @@ void TDataOverviewPage::DeleteUserCore() {
 }
 
 bool TDataOverviewPage::PostUserData() {
-  if (!adsUserData_->submitAll()) {
-    const QString error = adsUserData_->lastError().databaseText();
-    adsUserData_->revertAll();
+  // On failure the edits stay in the grid, to be posted again or cancelled.
+  if (const QString error = gb::data::PostUserCores(form_.Dm(), *adsUserData_); !error.isEmpty()) {
     gb::widgets::ShowWarning(QStringLiteral("The change was not saved: %1").arg(error), this);
     return false;
   }

@@ -9,6 +9,7 @@
 
 #include "DataErrors.h"
 #include "NaturalOrder.h"
+#include "UserCores.h"
 
 namespace gb::data {
 
@@ -67,7 +68,7 @@ TDm::~TDm() {
   QSqlDatabase::removeDatabase(connectionName_);
 }
 
-void TDm::Open(const QString& folder) {
+void TDm::Open(const QString& folder, const QString& userDatabase) {
   Disconnect();
 
   const QString path = QDir(folder).absoluteFilePath(CatalogueFileName());
@@ -99,6 +100,14 @@ void TDm::Open(const QString& folder) {
   if (!RegisterNaturalCollation(conGbx_)) {
     conGbx_.close();
     throw CatalogueOpenError(QStringLiteral("The catalogue connection does not take the natural sort order."));
+  }
+  if (!userDatabase.isEmpty()) {
+    try {
+      AttachUserDatabase(conGbx_, userDatabase);
+    } catch (const DataError& e) {
+      conGbx_.close();
+      throw CatalogueOpenError(e.message());
+    }
   }
 
   for (TStandingList* list : {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()})
@@ -219,9 +228,9 @@ QString TDm::CurveColumn(const QString& table, const QString& column) const {
   throw NoDataError();
 }
 
-std::optional<double> TDm::CreateUserCore(double sourceN, int count) {
-  if (!conGbx_.transaction()) return std::nullopt;
+std::optional<double> TDm::CreateUserCore(double sourceN, int count, QString* error) {
   try {
+    TWriteTransaction transaction(conGbx_);
     const double newN = std::trunc(adsKernMaxId());
     const QString name = QStringLiteral("Core %1").arg(adsUserCoreCount());
     const TDataSet source =
@@ -230,7 +239,7 @@ std::optional<double> TDm::CreateUserCore(double sourceN, int count) {
     const double ae = count * source.Number(0, QStringLiteral("Ae"));
     const double amin = count * source.Number(0, QStringLiteral("Amin"));
     const double ve = source.Number(0, QStringLiteral("le")) * ae;
-    const int inserted = Execute(
+    Execute(
         QStringLiteral("INSERT INTO Kernform (N, Lp, Loch, Kerntyp, Anzeige, Ae, le, Ve,\n"
                        "Amin, An, Ln, Ar, hWickel, RthAnzeige, Rth, CDF, A1, A2, A3, A4,\n"
                        "A5, K1, K2, CORE_SOURCE_ID)\n"
@@ -243,11 +252,13 @@ std::optional<double> TDm::CreateUserCore(double sourceN, int count) {
          {QStringLiteral("Ve"), ve},
          {QStringLiteral("Amin"), amin},
          {QStringLiteral("Source"), sourceN}});
-    if (inserted != 1) throw DataError(QStringLiteral("the core was not copied"));
-    if (!conGbx_.commit()) throw DataError(ErrorText(conGbx_.lastError()));
+    // Through the user database's view SQLite counts no rows: look the row up.
+    if (Query(QStringLiteral("SELECT N FROM Kernform WHERE N = :N"), {{QStringLiteral("N"), newN}}).IsEmpty())
+      throw DataError(QStringLiteral("the core was not copied"));
+    transaction.Commit();
     return newN;
-  } catch (const DataError&) {
-    conGbx_.rollback();
+  } catch (const DataError& e) {
+    if (error) *error = e.message();
     return std::nullopt;
   }
 }

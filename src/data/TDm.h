@@ -38,7 +38,10 @@ class TDm : public QObject {
   // Throws CatalogueOpenError when the file is missing or is no catalogue
   // (the connection is closed again), and DataError when a standing list
   // fails (the connection stays open with the lists opened before it).
-  void Open(const QString& folder);
+  // With `userDatabase` (for a catalogue installed read-only) user-defined
+  // cores are read from and written to that file, which is opened beside
+  // the catalogue (see UserCores.h); a failure there is a CatalogueOpenError.
+  void Open(const QString& folder, const QString& userDatabase = QString());
   // Closes the lists and the connection.
   void Disconnect();
   bool Connected() const;
@@ -78,9 +81,10 @@ class TDm : public QObject {
   // A user-defined core made of `count` cores of the type with key `sourceN`
   // (Ae, Amin and Ve scaled by count, the other columns copied), named
   // "Core <number of user cores + 1>", keyed one above the largest key and
-  // marked CORE_SOURCE_ID = 2, in one transaction.  Returns the new key, or
-  // nothing when the copy failed (everything is rolled back).
-  std::optional<double> CreateUserCore(double sourceN, int count);
+  // marked CORE_SOURCE_ID = 2, in one write transaction.  Returns the new
+  // key, or nothing when the copy failed (everything is rolled back; the
+  // storage's reason goes to `error` when given).
+  std::optional<double> CreateUserCore(double sourceN, int count, QString* error = nullptr);
 
   // Material-curve lookups.
   // A column of the current material's row in adsPvMaterial, as text; empty

@@ -39,6 +39,14 @@ TEST(TMyFontClass, LoadsFontSectionWithDefaultsForWhatIsMissing) {
       // A size that is no usable number reads as the default.
       {"[FONT]\nSize=abc\n", "Tahoma", 8, 1, -16777208},
       {"[FONT]\nSize=0\n", "Tahoma", 8, 1, -16777208},
+      {"[FONT]\nSize=-5\n", "Tahoma", 8, 1, -16777208},
+      // Sizes that would blank the windows or lose the menus, and one too
+      // small to read, come into the readable range.
+      {"[FONT]\nSize=1000\n", "Tahoma", 12, 1, -16777208},
+      {"[FONT]\nSize=2147483647\n", "Tahoma", 12, 1, -16777208},
+      {"[FONT]\nSize=13\n", "Tahoma", 12, 1, -16777208},
+      {"[FONT]\nSize=3\n", "Tahoma", 6, 1, -16777208},
+      {"[FONT]\nSize=6\n", "Tahoma", 6, 1, -16777208},
   };
   for (const LoadCase& c : cases) {
     const TempFolder folder;
@@ -177,6 +185,15 @@ TEST(TSettingsForm, ChangeCapsSizeAtTwelveAndSaves) {
   const QSettings settings(o.folder.Path() + QStringLiteral("application.ini"), QSettings::IniFormat);
   EXPECT_EQ(settings.value(QStringLiteral("FONT/Size")).toInt(), 12);
   EXPECT_EQ(settings.value(QStringLiteral("FONT/Name")).toString(), QStringLiteral("Arial"));
+}
+
+TEST(TSettingsForm, ChangeRaisesAnUnreadableSize) {
+  OptionsDialog o;
+  o.answer = QFont(QStringLiteral("Arial"), 2);
+  o.dialog.btnChange()->click();
+  EXPECT_EQ(o.dialog.edtFont()->text(), QStringLiteral("Arial,6"));
+  const QSettings settings(o.folder.Path() + QStringLiteral("application.ini"), QSettings::IniFormat);
+  EXPECT_EQ(settings.value(QStringLiteral("FONT/Size")).toInt(), 6);
 }
 
 TEST(TSettingsForm, CancelChangesNothing) {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -151,6 +152,37 @@ TEST(TMainForm, WindowSizeRoundTripsThroughIniFile) {
 
   w.Create();
   EXPECT_EQ(w.form->size(), QSize(1000, 700));
+}
+
+// A hand-edited size never makes a window larger than the desktop (which
+// froze the program) or smaller than its minimum, and the clamped size is
+// what is written back at exit.
+TEST(TMainForm, WindowSizeFromIniFileFitsTheScreen) {
+  struct Case {
+    const char* ini;
+    QSize expected;  // -1: the desktop's available width or height
+  };
+  const Case cases[] = {
+      {"[MainForm]\nWidth=1000000000\nHeight=1000000000\n", QSize()},
+      {"[MainForm]\nWidth=2147483647\nHeight=700\n", QSize(-1, 700)},
+      {"[MainForm]\nWidth=1\nHeight=1\n", QSize(732, 600)},
+      {"[MainForm]\nWidth=-400\nHeight=-9\n", QSize(732, 600)},
+      {"[MainForm]\nWidth=800\nHeight=20\n", QSize(800, 600)},
+  };
+  for (const Case& c : cases) {
+    MainWindow w;
+    const QSize desktop = w.form->screen()->availableVirtualGeometry().size();
+    ASSERT_GE(desktop.width(), 1000) << "the test screen is too small";
+    const QSize expected(c.expected.width() < 0 ? desktop.width() : c.expected.width(),
+                         c.expected.height() < 0 ? desktop.height() : c.expected.height());
+    w.folder.WriteFile(QStringLiteral("application.ini"), c.ini);
+    w.Create();
+    EXPECT_EQ(w.form->size(), expected) << c.ini;
+    w.form->close();
+    const QSettings ini(w.IniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("MainForm/Width")).toInt(), expected.width()) << c.ini;
+    EXPECT_EQ(ini.value(QStringLiteral("MainForm/Height")).toInt(), expected.height()) << c.ini;
+  }
 }
 
 TEST(TMainForm, IniFileWithoutMainFormKeepsDesignSize) {

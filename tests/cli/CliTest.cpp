@@ -228,3 +228,66 @@ TEST(CliOnDeliveredCatalogue, EveryCoreComputes) {
       EXPECT_TRUE(std::isfinite(p.toArray()[1].toDouble())) << name.toStdString();
   }
 }
+
+// Arguments a command does not take are refused, never ignored, and a bad
+// input comes back only as a short, printable excerpt.
+TEST_F(CliOnTestCatalogue, StrayAndRepeatedArgumentsAreRefused) {
+  struct Case {
+    QStringList args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"cores", "stray", "-x"}, "unexpected word 'stray'"},
+      {{"cores", "-x"}, "unknown option '-x'"},
+      {{"materials", "--page", "1", "-p", "2"}, "unknown option '-p'"},
+      {QStringList{"al"} + kSelection + QStringList{"--al", "abc", "--al", "7"}, "--al is given more than once"},
+      {QStringList{"al"} + kSelection + QStringList{"--al=5", "--al", "7"}, "--al is given more than once"},
+      {QStringList{"uet"} + kSelection + QStringList{"--relative", "--relative"}, "--relative is given more than once"},
+      {{"al", "--core", "T 100", "--core", "R 10/6/4", "--material", "KX1"}, "--core is given more than once"},
+      {{"core", "E 20/10/6", "E 20/10/6"}, "too many words"},
+      {{"material", "KX1", "extra"}, "too many words"},
+      {{"-x", "cores"}, "unknown option -x"},
+      {{"--catalogue", "/a/gbx.db", "cores"}, "--catalogue is given more than once"},
+  };
+  for (const auto& c : cases) {
+    const auto run = Call(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains(c.message)) << c.args.join(' ').toStdString() << ": " << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+  }
+}
+
+TEST_F(CliOnTestCatalogue, BadInputIsQuotedAsAShortPrintableExcerpt) {
+  const QString huge(100000, QLatin1Char('A'));
+  const QString escapes = QStringLiteral("K\x1b[2J\x1b]0;owned\x07X\nsecond line\r\u202e");
+  const QStringList cases[] = {
+      {"material", huge},
+      {"material", escapes},
+      {"al", "--core", escapes, "--material", "KX1"},
+      {"al", "--core", "T 100", "--material", huge},
+      {QStringList{"al"} + kSelection + QStringList{"--gap", escapes}},
+      {QStringList{"al"} + kSelection + QStringList{"--" + huge}},
+      {"cores", huge},
+      {"cores", escapes},
+      {huge},
+      {escapes},
+  };
+  for (const auto& args : cases) {
+    const auto run = Call(args);
+    const std::string what = args.join(' ').left(60).toStdString();
+    EXPECT_EQ(run.exitCode, 2) << what;
+    EXPECT_LT(run.err.size(), 200) << what;
+    EXPECT_EQ(run.err.count('\n'), 1) << what;
+    EXPECT_TRUE(run.err.endsWith('\n'));
+    for (const QChar c : run.err.chopped(1))
+      EXPECT_TRUE(c.isPrint()) << what << ": " << run.err.toStdString();
+  }
+}
+
+// The words a command does take still work next to the refusals.
+TEST_F(CliOnTestCatalogue, OneWordCommandsTakeTheirWord) {
+  EXPECT_EQ(Call({"core", "E 20/10/6"}).exitCode, 0);
+  EXPECT_EQ(Call({"material", "KX1"}).exitCode, 0);
+  EXPECT_EQ(Call(QStringList{"uet"} + kSelection + QStringList{"--relative", "--t1", "-40"}).exitCode, 0);
+}

@@ -1,0 +1,199 @@
+// User-defined cores shared by two programs on one catalogue, a catalogue
+// that cannot be written, and the user database beside a read-only catalogue.
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "TestCatalogue.h"
+#include "data/DataErrors.h"
+#include "data/UserCores.h"
+
+using gb::data::PostUserCores;
+using gb::data::TDm;
+using gb::test::TestCatalogue;
+
+namespace {
+
+// The user-core grid's data list, as the data overview page sets it up.
+std::unique_ptr<QSqlTableModel> UserGrid(TDm& dm) {
+  auto model = std::make_unique<QSqlTableModel>(nullptr, dm.conGbx());
+  model->setTable(QStringLiteral("Kernform"));
+  model->setFilter(QStringLiteral("CORE_SOURCE_ID = 2"));
+  model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+  model->select();
+  return model;
+}
+
+// A row added with the navigator's Insert: no key, the name as typed.
+void InsertRow(QSqlTableModel& model, const QString& name = QString()) {
+  QSqlRecord record = model.record();
+  record.setValue(QStringLiteral("CORE_SOURCE_ID"), 2);
+  record.setValue(QStringLiteral("Anzeige"), 1);
+  for (const char* flag : {"Lp", "Loch", "RthAnzeige"}) record.setValue(QLatin1String(flag), 0);
+  if (!name.isEmpty()) record.setValue(QStringLiteral("Kerntyp"), name);
+  ASSERT_TRUE(model.insertRecord(-1, record));
+}
+
+QVariant Cell(const QSqlTableModel& model, int row, const char* field) {
+  return model.record(row).value(QLatin1String(field));
+}
+
+bool CellIsNull(const QSqlTableModel& model, int row, const char* field) {
+  return model.record(row).isNull(QLatin1String(field));
+}
+
+QByteArray FileHash(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void SetQueryOnly(TDm& dm, bool on) {
+  QSqlQuery(dm.conGbx()).exec(QStringLiteral("PRAGMA query_only = %1").arg(on ? 1 : 0));
+}
+
+}  // namespace
+
+// Two programs insert a row each before either posts: each row gets its key
+// (and its "Core N" name) when it is posted, so both are kept.
+TEST(UserCoreGrid, RowsInsertedInTwoProgramsAreKeyedWhenPosted) {
+  TestCatalogue catalogue;
+  TDm first, second;
+  first.Open(catalogue.Folder());
+  second.Open(catalogue.Folder());
+  auto a = UserGrid(first);
+  auto b = UserGrid(second);
+  InsertRow(*a);
+  InsertRow(*b);
+  InsertRow(*b, QStringLiteral("My RM 8"));
+  EXPECT_EQ(PostUserCores(first, *a).toStdString(), "");
+  EXPECT_EQ(PostUserCores(second, *b).toStdString(), "");
+
+  const auto rows = first.Query(QStringLiteral("SELECT N, Kerntyp FROM Kernform WHERE CORE_SOURCE_ID = 2 ORDER BY N"));
+  ASSERT_EQ(rows.RowCount(), 3);
+  EXPECT_EQ(rows.Number(0, "N"), 11);
+  EXPECT_EQ(rows.Text(0, "Kerntyp"), QStringLiteral("Core 1"));
+  EXPECT_EQ(rows.Number(1, "N"), 12);
+  EXPECT_EQ(rows.Text(1, "Kerntyp"), QStringLiteral("Core 2"));
+  EXPECT_EQ(rows.Number(2, "N"), 13);
+  EXPECT_EQ(rows.Text(2, "Kerntyp"), QStringLiteral("My RM 8"));  // a typed name stays
+}
+
+TEST(UserCoreGrid, FailedPostKeepsWhatWasTypedAndKeysItLater) {
+  TestCatalogue catalogue;
+  TDm dm;
+  dm.Open(catalogue.Folder());
+  auto grid = UserGrid(dm);
+  InsertRow(*grid);
+  InsertRow(*grid, QStringLiteral("Typed"));
+  SetQueryOnly(dm, true);
+  EXPECT_EQ(PostUserCores(dm, *grid).toStdString(), "attempt to write a readonly database");
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_TRUE(CellIsNull(*grid, 0, "N"));
+  EXPECT_EQ(Cell(*grid, 0, "Kerntyp").toString(), QString());
+  EXPECT_EQ(Cell(*grid, 1, "Kerntyp").toString(), QStringLiteral("Typed"));
+
+  SetQueryOnly(dm, false);
+  EXPECT_EQ(PostUserCores(dm, *grid).toStdString(), "");
+  EXPECT_EQ(dm.Query(QStringLiteral("SELECT N FROM Kernform WHERE Kerntyp = 'Typed'")).Number(0, "N"), 12);
+}
+
+// Copying into a catalogue that cannot be written tells why.
+TEST(UserCores, FailedCopyGivesTheCause) {
+  {
+    TestCatalogue catalogue;
+    TDm dm;
+    dm.Open(catalogue.Folder());
+    SetQueryOnly(dm, true);
+    QString error;
+    EXPECT_FALSE(dm.CreateUserCore(8, 1, &error));
+    EXPECT_EQ(error.toStdString(), "attempt to write a readonly database");
+  }
+  {
+    // Another program holds the write lock past the wait.
+    TestCatalogue catalogue;
+    TDm dm;
+    dm.Open(catalogue.Folder());
+    {
+      auto holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock-holder"));
+      holder.setDatabaseName(catalogue.FilePath());
+      ASSERT_TRUE(holder.open());
+      QSqlQuery lock(holder);
+      ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+      QString error;
+      EXPECT_FALSE(dm.CreateUserCore(8, 1, &error));
+      EXPECT_EQ(error.toStdString(), "database is locked");
+      lock.exec(QStringLiteral("ROLLBACK"));
+      lock = QSqlQuery();
+      holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lock-holder"));
+    EXPECT_TRUE(dm.CreateUserCore(8, 1));  // once the lock is gone
+  }
+}
+
+// Installed, the catalogue stays as delivered: user cores go to the user
+// database, show in the core lists like catalogue cores, and outlive a new
+// catalogue, even one that took their key.
+TEST(UserDatabase, UserCoresLiveBesideTheCatalogue) {
+  QTemporaryDir userFolder;
+  const QString userDb = userFolder.filePath(QStringLiteral("data/gaussbench/user.db"));  // folders made as needed
+  TestCatalogue catalogue;
+  const QByteArray delivered = FileHash(catalogue.FilePath());
+  {
+    TDm dm;
+    dm.Open(catalogue.Folder(), userDb);
+    ASSERT_EQ(dm.CreateUserCore(9, 3), 11.0);
+    auto grid = UserGrid(dm);
+    ASSERT_EQ(grid->rowCount(), 1);
+    InsertRow(*grid, QStringLiteral("Second"));
+    ASSERT_EQ(PostUserCores(dm, *grid).toStdString(), "");
+    // Edit and delete through the grid.
+    ASSERT_EQ(grid->rowCount(), 2);
+    const int first = Cell(*grid, 0, "Kerntyp").toString() == QStringLiteral("Core 1") ? 0 : 1;
+    grid->setData(grid->index(first, grid->record().indexOf(QStringLiteral("Ae"))), 333.0);
+    ASSERT_EQ(PostUserCores(dm, *grid).toStdString(), "");
+    dm.adsCoreHeadList()->Refresh();
+    EXPECT_TRUE(dm.adsCoreHeadList()->Locate(QStringLiteral("Kerntyp"), QStringLiteral("Core 1")));
+    EXPECT_EQ(dm.adsCoreHeadList()->AsText(QStringLiteral("Ae")), QStringLiteral("333"));
+    EXPECT_EQ(dm.adsKernMaxId(), 13.0);
+  }
+  EXPECT_EQ(FileHash(catalogue.FilePath()), delivered) << "the catalogue was written to";
+
+  // A newer catalogue with a core of its own under key 11.
+  catalogue.Exec(QStringLiteral("INSERT INTO Kernform (N, Kerntyp, Ae, le, Ve, Amin, Anzeige, CORE_SOURCE_ID) "
+                                "VALUES (11, 'New 11', 10, 10, 100, 10, 1, 1)"));
+  TDm dm;
+  dm.Open(catalogue.Folder(), userDb);
+  const auto rows = dm.Query(QStringLiteral("SELECT N, Kerntyp, Ae FROM Kernform WHERE N >= 11 ORDER BY N"));
+  ASSERT_EQ(rows.RowCount(), 3);
+  EXPECT_EQ(rows.Text(0, "Kerntyp"), QStringLiteral("New 11"));
+  EXPECT_EQ(rows.Text(1, "Kerntyp"), QStringLiteral("Second"));
+  EXPECT_EQ(rows.Number(1, "N"), 12);
+  EXPECT_EQ(rows.Text(2, "Kerntyp"), QStringLiteral("Core 1"));  // moved to a free key
+  EXPECT_EQ(rows.Number(2, "N"), 13);
+  EXPECT_EQ(rows.Number(2, "Ae"), 333);
+
+  auto grid = UserGrid(dm);
+  ASSERT_EQ(grid->rowCount(), 2);
+  ASSERT_TRUE(grid->removeRow(0));
+  ASSERT_EQ(PostUserCores(dm, *grid).toStdString(), "");
+  EXPECT_EQ(dm.adsUserCoreCount(), 2);
+}
+
+TEST(UserDatabase, AUserDatabaseThatCannotBeMadeStopsTheStart) {
+  TestCatalogue catalogue;
+  QTemporaryDir dir;
+  QFile plain(dir.filePath(QStringLiteral("plain")));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  TDm dm;
+  EXPECT_THROW(dm.Open(catalogue.Folder(), dir.filePath(QStringLiteral("plain/user.db"))),
+               gb::data::CatalogueOpenError);
+  EXPECT_FALSE(dm.Connected());
+}

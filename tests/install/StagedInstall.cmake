@@ -1,0 +1,79 @@
+# cmake -DBUILD=<build folder> -DSTAGE=<staging folder> -P StagedInstall.cmake
+#
+# Installs the build into STAGE as the package would, checks the installed
+# files, and runs the installed CLI on the installed catalogue: as the
+# current user, and (when that is root) as "nobody", for whom the catalogue
+# is read-only, so the user's cores go to a user database in the user's data
+# folder and the catalogue stays as installed.
+file(REMOVE_RECURSE ${STAGE})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE}
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${err}")
+endif()
+
+foreach(f bin/gaussbench bin/gaussbench-cli share/gaussbench/gbx.db share/applications/gaussbench.desktop
+          share/icons/hicolor/scalable/apps/gaussbench.svg)
+  if(NOT EXISTS ${STAGE}/${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+foreach(f gbx.db application.ini)
+  if(EXISTS ${STAGE}/bin/${f})
+    message(FATAL_ERROR "bin/ holds ${f}: the installed layout keeps data in share/")
+  endif()
+endforeach()
+file(SHA256 ${STAGE}/share/gaussbench/gbx.db catalogue_before)
+
+# run_cli(OUT MEMBER COMMAND...): runs the CLI, OUT = the length of MEMBER
+# of its JSON (which must not be empty).
+function(run_cli out member)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE json ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "installed CLI failed (${rc}): ${err}")
+  endif()
+  string(JSON count ERROR_VARIABLE bad LENGTH "${json}" ${member})
+  if(bad OR count LESS 1)
+    message(FATAL_ERROR "installed CLI gave no ${member}: ${json}")
+  endif()
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
+# A home of its own, so the user database made below is the test's.
+set(home ${STAGE}-home)
+file(REMOVE_RECURSE ${home})
+file(MAKE_DIRECTORY ${home})
+file(CHMOD ${home} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_WRITE
+     GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
+set(env ${CMAKE_COMMAND} -E env HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data)
+
+# Run from anywhere: the CLI finds the catalogue in ../share/gaussbench, and
+# the user's cores in a user database in the user's data folder.
+run_cli(cores cores ${env} ${STAGE}/bin/gaussbench-cli cores)
+run_cli(al results ${env} ${STAGE}/bin/gaussbench-cli al --core "E 25/13/7" --material KX1 --al 250)
+message(STATUS "installed CLI lists ${cores} core types")
+if(NOT EXISTS ${home}/data/gaussbench/gbx-user.db)
+  message(FATAL_ERROR "installed: no user database in the user's data folder")
+endif()
+
+# As a user who cannot write to the installed folders at all.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+find_program(SETPRIV setpriv)
+if(uid STREQUAL "0" AND SETPRIV)
+  file(REMOVE_RECURSE ${home}/data)
+  run_cli(cores_nobody cores ${env} ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups
+          ${STAGE}/bin/gaussbench-cli cores)
+  if(NOT cores_nobody EQUAL cores)
+    message(FATAL_ERROR "read-only catalogue: ${cores_nobody} core types instead of ${cores}")
+  endif()
+  if(NOT EXISTS ${home}/data/gaussbench/gbx-user.db)
+    message(FATAL_ERROR "read-only catalogue: no user database in the user's data folder")
+  endif()
+endif()
+file(REMOVE_RECURSE ${home})
+
+file(SHA256 ${STAGE}/share/gaussbench/gbx.db catalogue_after)
+if(NOT catalogue_before STREQUAL catalogue_after)
+  message(FATAL_ERROR "the installed catalogue was changed")
+endif()
+file(REMOVE_RECURSE ${STAGE})
