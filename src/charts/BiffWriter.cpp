@@ -371,6 +371,10 @@ void WriteSheet(TStream& s, const TSheet& sheet, bool active, TStringTable& stri
         b.U16(XfIndex(number->format)).F64(number->value);
         s.Record(kNumber, b);
       } else if (const auto* text = std::get_if<QString>(&cell)) {
+        // An empty text is a blank cell: readers such as FreeXL refuse a
+        // workbook whose string table holds an empty string, and the next
+        // merge into this workbook reads it with FreeXL.
+        if (text->isEmpty()) continue;
         b.U16(15).U32(strings.Index(*text));
         s.Record(kLabelSst, b);
       }

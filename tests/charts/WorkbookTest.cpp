@@ -194,8 +194,9 @@ TEST(TableToWorkbook, KeepsTheLastResultsOfFormulas) {
   WriteTableToXlsSheet(path, QStringLiteral("Cores"), kCoreHeaders, CoreRows());
   const QJsonObject book = ReadWorkbook(QStringLiteral("xlrd"), path);
   EXPECT_EQ(SheetNames(book), QStringList({"Calc", "Cores"}));
+  // The empty-text result is carried over as a blank cell (see EmptyTextsDoNotBlockTheNextMerge).
   EXPECT_EQ(Rows(book, 0), QJsonArray({Header({"Core", "AL", "Twice", "Label"}), Row({"RM 10", 2300, 4600, "RM 10 µ"}),
-                                       Row({1, "#DIV/0!", ""})}));
+                                       Row({1, "#DIV/0!"})}));
   EXPECT_EQ(Rows(book, 1).at(0), Header({"Name", "Ae [mm²]", "AL [nH]"}));
 }
 
@@ -400,4 +401,18 @@ TEST(SafeExport, ReplacingKeepsThePermissions) {
   ASSERT_EQ(stat(file.constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_NE(ReadAll(path), QByteArrayLiteral("old"));
+}
+
+// A sheet with an empty text (a grid cell left blank, a formula's empty
+// result) is written so that the next merge into the same workbook can read
+// it again: an empty text goes in as a blank cell.
+TEST(TableToWorkbook, EmptyTextsDoNotBlockTheNextMerge) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("twice.xls"));
+  const std::vector<std::vector<TCell>> rows = {{QStringLiteral("KX1"), QString(), NumberCell(1.5)}};
+  WriteTableToXlsSheet(path, QStringLiteral("Steinmetz"), {"Name", "Note", "k"}, rows);
+  WriteTableToXlsSheet(path, QStringLiteral("Other"), {"Name", "Note", "k"}, rows);  // reads the first back
+  const QJsonObject book = ReadWorkbook(QStringLiteral("xlrd"), path);
+  EXPECT_EQ(SheetNames(book), QStringList({"Steinmetz", "Other"}));
+  EXPECT_EQ(Rows(book, 0).at(1).toArray().at(2).toDouble(), 1.5);
 }
