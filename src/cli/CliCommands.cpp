@@ -311,7 +311,8 @@ QString CommandHelp(const QString& command) {
 QString ProgramHelp() {
   return QStringLiteral(
       "Usage: gaussbench-cli [--catalogue PATH] COMMAND [OPTIONS]\n\n"
-      "Ferrite core calculations without a window, on the catalogue gbx.db next to the program.\n\n"
+      "Ferrite core calculations without a window, on the catalogue gbx.db next to the program\n"
+      "(installed: /usr/share/gaussbench/gbx.db).\n\n"
       "Commands:\n"
       "  cores       list the core types\n"
       "  materials   list the materials\n"
@@ -332,7 +333,7 @@ QString ProgramHelp() {
       "  mua         amplitude permeability over B or H\n"
       "  complex     complex permeability quantities over frequency\n\n"
       "Options:\n"
-      "  --catalogue PATH   use the catalogue file PATH instead of gbx.db next to the program\n"
+      "  --catalogue PATH   use the catalogue file PATH instead of the one above\n"
       "  --help             this text; COMMAND --help for the command's options\n\n"
       "Output is JSON (--csv: curve points as CSV). Numbers may be written 2.5 or 2,5.\n"
       "Exit codes: 0 done (warnings are listed in \"warnings\"), 1 catalogue not opened,\n"
