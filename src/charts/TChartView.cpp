@@ -330,7 +330,23 @@ void TChartView::SetLeftMinimum(double minimum) {
 }
 
 void TChartView::ZoomByPercent(double percent) {
-  if (percent > 0) chart()->zoom(percent / 100.0);
+  if (!(percent > 0)) return;
+  // About the centre, each axis through the same safe path as every other
+  // range change (Qt's own zoom would keep the old tick interval).
+  const double factor = percent / 100.0;
+  const auto zoomed = [factor](double min, double max, bool logarithmic) {
+    if (logarithmic && min > 0 && max > 0) {
+      const double lo = std::log10(min), hi = std::log10(max);
+      const double centre = (lo + hi) / 2, half = (hi - lo) / 2 / factor;
+      return std::pair<double, double>{std::pow(10.0, centre - half), std::pow(10.0, centre + half)};
+    }
+    const double centre = (min + max) / 2, half = (max - min) / 2 / factor;
+    return std::pair<double, double>{centre - half, centre + half};
+  };
+  const auto x = zoomed(AxisMin(bottom_), AxisMax(bottom_), bottomLog_);
+  const auto y = zoomed(AxisMin(left_), AxisMax(left_), leftLog_);
+  FixAxis(bottom_, bottomLog_, x.first, x.second, TickParts(Qt::Horizontal));
+  FixAxis(left_, leftLog_, y.first, y.second, TickParts(Qt::Vertical));
 }
 
 QColor CurveColour(int index) {

@@ -69,12 +69,10 @@ void TComplexPage::ComplexPermeabilityCurve(bool DrawCurve) {
   const std::vector<gb::calc::TComplexRow> rows = gb::calc::ComplexRows(form_.Dm(), name);
   if (DrawCurve) {
     const gb::calc::TComplexCurve c = gb::calc::ComplexCurve(rows, name, form_.MaterialKey(), index, mui);
-    WidenTickIntervals(chart_);
     chart_->AddPoints(series, c.curve.points);
-    FitTickIntervals(chart_);
     const gb::calc::TAxisBounds bounds = gb::calc::ComplexAxisBounds(c, chart_->LeftMinimum(), chart_->LeftMaximum());
-    if (bounds.maximum) SetLeftMaximum(chart_, *bounds.maximum);
-    if (bounds.minimum) SetLeftMinimum(chart_, *bounds.minimum);
+    if (bounds.maximum) chart_->SetLeftMaximum(*bounds.maximum);
+    if (bounds.minimum) chart_->SetLeftMinimum(*bounds.minimum);
     return;
   }
   if (const auto v = gb::calc::ComplexReading(rows, index, mui, neuiFreq_->Value()))
@@ -83,7 +81,7 @@ void TComplexPage::ComplexPermeabilityCurve(bool DrawCurve) {
 
 void TComplexPage::ResetChart() {
   gb::charts::DeleteSeriesFromChart(chart_);
-  SetLeftMaximum(chart_, chart_->LeftMinimum() + 1);
+  chart_->SetLeftMaximum(chart_->LeftMinimum() + 1);
 }
 
 void TComplexPage::tsCmplPermShow() {

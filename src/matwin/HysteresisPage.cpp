@@ -63,9 +63,7 @@ void THysteresisPage::AddHysteresisCurve() {
   QXYSeries* series = gb::charts::AddNewSeries(chart_, gb::charts::kLoopLine,
                                                name + QLatin1Char('_') + gb::calc::TemperatureTag(t100), tag);
   const gb::calc::TCurve curve = gb::calc::HysteresisCurve(form_.Dm(), name, key, t100);
-  WidenTickIntervals(chart_);
   chart_->AddPoints(series, curve.points);
-  FitTickIntervals(chart_);
 }
 
 void THysteresisPage::tsHysteresisShow() {
@@ -75,14 +73,11 @@ void THysteresisPage::tsHysteresisShow() {
 void THysteresisPage::btnZoomInClick() {
   gb::widgets::BusyCursor busy;
   chart_->ZoomByPercent(100 + kZoomStep);
-  FitTickIntervals(chart_);
 }
 
 void THysteresisPage::btnZoomOutClick() {
   gb::widgets::BusyCursor busy;
-  WidenTickIntervals(chart_);
   chart_->ZoomByPercent(100 - kZoomStep * 1.3);
-  FitTickIntervals(chart_);
 }
 
 void THysteresisPage::ShowReading(const QPointF& value) {

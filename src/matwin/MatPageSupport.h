@@ -26,16 +26,7 @@ gb::widgets::TNumEdit* ReaderEdit(QWidget* parent, const QString& name, int deci
 bool HasCurveTag(const gb::charts::TChartView* chart, int tag);
 // Adds the curve with AddNewSeries (kind 1 or 3) and its points.
 void DrawCurve(gb::charts::TChartView* chart, int kind, const gb::calc::TCurve& curve);
-// One bound of the left axis set on its own (see TChartView::SetLeftMaximum).
-void SetLeftMaximum(gb::charts::TChartView* chart, double maximum);
-void SetLeftMinimum(gb::charts::TChartView* chart, double minimum);
 
-// Qt lays a linear axis out at once with the tick interval it has, so a
-// range many times wider than the last one would first get a tick every
-// old interval (hundreds of thousands of them).  Widen the interval before
-// a range change, and give about eight ticks afterwards.
-void WidenTickIntervals(gb::charts::TChartView* chart);
-void FitTickIntervals(gb::charts::TChartView* chart);
 // A "Calculate" button bound to `action` (category "Calculate"), the page's default button.
 QPushButton* CalculateButton(QWidget* parent, QAction* action, const QString& buttonName);
 

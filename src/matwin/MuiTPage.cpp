@@ -61,7 +61,7 @@ void TMuiTPage::AddMuiTCurve() {
   // The left axis starts at 0; its maximum follows the curves.
   chart_->SetLeftAutomatic();
   DrawCurve(chart_, gb::charts::kLineWithPoints, curve);
-  SetLeftMinimum(chart_, 0);
+  chart_->SetLeftMinimum(0);
 }
 
 void TMuiTPage::tsuiTShow() {

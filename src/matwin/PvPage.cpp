@@ -233,7 +233,7 @@ void TPvPage::SelectPvAbscissa(int abscissa) {
   UpdatePvCaptions();
   gb::charts::DeleteSeriesFromChart(chart_);
   chart_->SetLeftAutomatic();
-  SetLeftMaximum(chart_, chart_->LeftMinimum() + 1);
+  chart_->SetLeftMaximum(chart_->LeftMinimum() + 1);
   FillFirstParameterList();
 }
 
@@ -306,8 +306,8 @@ void TPvPage::AddPvCurve() {
   const TPvCurveResult r = PvCurve(form_.Dm(), name, form_.MaterialKey(), pvTypX, pvTypY, e1, e2);
   DrawCurve(chart_, gb::charts::kLineWithPoints, r.curve);
   const bool log = chart_->LeftLogarithmic();
-  if (const auto max = PvAxisMaximum(r.maximum, log, chart_->LeftMaximum())) SetLeftMaximum(chart_, *max);
-  if (const auto min = PvAxisMinimum(r.curve, log, chart_->LeftMinimum())) SetLeftMinimum(chart_, *min);
+  if (const auto max = PvAxisMaximum(r.maximum, log, chart_->LeftMaximum())) chart_->SetLeftMaximum(*max);
+  if (const auto min = PvAxisMinimum(r.curve, log, chart_->LeftMinimum())) chart_->SetLeftMinimum(*min);
   for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
 }
 

@@ -57,20 +57,7 @@ TMaterialPropertiesForm::TMaterialPropertiesForm(gb::data::TDm& dm, QWidget* par
 
   // A user's page change: the page's show handler, then the page-change handler.
   connect(pgMain_, &QTabWidget::currentChanged, this, [this](int page) {
-    gb::widgets::Guarded([this, page] {
-      std::exception_ptr failure;
-      try {
-        RunPageShow(page);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      try {
-        pgMainChange();
-      } catch (...) {
-        if (!failure) failure = std::current_exception();
-      }
-      if (failure) std::rethrow_exception(failure);
-    })();
+    gb::widgets::Guarded([this, page] { ShowThenChange([this, page] { RunPageShow(page); }); })();
   });
 
   // Creation.
@@ -185,9 +172,15 @@ void TMaterialPropertiesForm::ShowPage(int page) {
 }
 
 void TMaterialPropertiesForm::EnterPage(int page) {
+  ShowThenChange([this, page] { ShowPage(page); });
+}
+
+void TMaterialPropertiesForm::ShowThenChange(const std::function<void()>& show) {
+  // A failing show handler must not keep the list from following the page:
+  // the page-change handler runs anyway, and the first failure is reported.
   std::exception_ptr failure;
   try {
-    ShowPage(page);
+    show();
   } catch (...) {
     failure = std::current_exception();
   }

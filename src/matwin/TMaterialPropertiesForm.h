@@ -3,6 +3,8 @@
 // the specifications and five material curves.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QWidget>
 
@@ -89,6 +91,8 @@ class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
   void PopulateMaterialList();
   void UpdateSelectorVisibility();
   void RunPageShow(int page);
+  // Runs `show`, then the page-change handler even when `show` failed.
+  void ShowThenChange(const std::function<void()>& show);
 
   gb::data::TDm& dm_;
   QTabWidget* pgMain_ = nullptr;
