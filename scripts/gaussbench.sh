@@ -2,7 +2,7 @@
 # Set-up, build, run and test Gaussbench.
 #   scripts/gaussbench.sh run    install what is missing, build, start the program
 #   scripts/gaussbench.sh test   install what is missing, build, run every test
-#                                (a normal build and an ASan+UBSan build)
+#                                (the release build and an ASan+UBSan build)
 #   scripts/gaussbench.sh bench  install what is missing, build, run the benchmarks
 #   scripts/gaussbench.sh package  install what is missing, build (release), make
 #                                the Debian package build-release/package/gaussbench_*.deb
@@ -24,9 +24,11 @@ build() {  # build <dir> [cmake options...]
   cmake --build "$1" --parallel "$jobs"
 }
 
-# The release build of the bench and package commands (and of CI).
+# The release build: the tests, the benchmarks and the package all come from
+# this one build, so CI compiles the program twice (release and sanitizers),
+# not three times.
 release_build() {
-  build build-release -DCMAKE_BUILD_TYPE=Release -DGB_BUILD_TESTS=OFF -DGB_BUILD_BENCH=ON -DGB_SANITIZE=OFF
+  build build-release -DCMAKE_BUILD_TYPE=Release -DGB_BUILD_TESTS=ON -DGB_BUILD_BENCH=ON -DGB_SANITIZE=OFF
 }
 
 case "${1:-}" in
@@ -37,8 +39,8 @@ case "${1:-}" in
     exec build/bin/gaussbench
     ;;
   test)
-    build build -DGB_BUILD_TESTS=ON -DGB_BUILD_BENCH=ON -DGB_SANITIZE=OFF
-    ctest --test-dir build --output-on-failure --parallel "$jobs"
+    release_build
+    ctest --test-dir build-release --output-on-failure --parallel "$jobs"
     build build-asan -DGB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DGB_BUILD_TESTS=ON -DGB_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure --parallel "$jobs"

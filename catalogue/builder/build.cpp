@@ -139,8 +139,8 @@ void writeCores(Database& db, const std::vector<CoreRow>& cores)
                                 flag(c.rthAnzeige), flag(c.anzeige), flag(c.lp), flag(c.loch), Value(1LL)};
         for (std::size_t i = 0; i < 5; ++i) {
             if (i < c.segments.size()) {
-                r.emplace_back(roundTo(c.segments[i].A, 0.01));
-                r.emplace_back(roundTo(c.segments[i].l, 0.01));
+                r.emplace_back(significant(c.segments[i].A, 4));
+                r.emplace_back(significant(c.segments[i].l, 4));
             } else {
                 r.emplace_back();
                 r.emplace_back();
@@ -156,17 +156,17 @@ std::vector<CoreRow> readAllCores(const std::string& dir, double fringeMui)
     struct Source {
         const char* file;
         const char* family;
-        enum { E, Planar, Pot, Toroid, U } kind;
+        enum { E, EP, RM, PQ, PM, Pot, Toroid, U } kind;
         bool fringe;
     };
     const Source sources[] = {
-        {"e.csv", "E", Source::E, true},         {"efd.csv", "EFD", Source::E, true},
-        {"etd.csv", "ETD", Source::E, true},     {"planar.csv", "ELP", Source::Planar, true},
-        {"er.csv", "ER", Source::E, true},       {"ec.csv", "EC", Source::E, true},
-        {"eq.csv", "EQ", Source::Pot, false},    {"u.csv", "U", Source::U, false},
-        {"ep.csv", "EP", Source::Pot, false},    {"pq.csv", "PQ", Source::Pot, false},
-        {"rm.csv", "RM", Source::Pot, false},    {"pot.csv", "P", Source::Pot, false},
-        {"toroid.csv", "R", Source::Toroid, false},
+        {"e.csv", "E", Source::E, true},       {"efd.csv", "EFD", Source::E, true},
+        {"etd.csv", "ETD", Source::E, true},   {"planar.csv", "ELP", Source::E, true},
+        {"er.csv", "ER", Source::E, true},     {"ec.csv", "EC", Source::E, true},
+        {"eq.csv", "EQ", Source::E, false},    {"u.csv", "U", Source::U, false},
+        {"ep.csv", "EP", Source::EP, false},   {"pq.csv", "PQ", Source::PQ, false},
+        {"pm.csv", "PM", Source::PM, false},   {"rm.csv", "RM", Source::RM, false},
+        {"pot.csv", "P", Source::Pot, false},  {"toroid.csv", "R", Source::Toroid, false},
     };
     std::vector<CoreRow> all;
     for (const auto& s : sources) {
@@ -174,8 +174,11 @@ std::vector<CoreRow> readAllCores(const std::string& dir, double fringeMui)
         std::vector<CoreRow> rows;
         switch (s.kind) {
         case Source::E: rows = readECores(csv, s.family); break;
-        case Source::Planar: rows = readPlanarCores(csv); break;
-        case Source::Pot: rows = readPotCores(csv, s.family); break;
+        case Source::EP: rows = readEpCores(csv); break;
+        case Source::RM: rows = readRmCores(csv); break;
+        case Source::PQ: rows = readPqCores(csv); break;
+        case Source::PM: rows = readPmCores(csv); break;
+        case Source::Pot: rows = readPotCores(csv); break;
         case Source::Toroid: rows = readToroids(csv); break;
         case Source::U: rows = readUCores(csv); break;
         }

@@ -1,4 +1,4 @@
-// Core shapes: effective parameters from nominal dimensions.
+// Core shapes: effective parameters from the dimensions of the standard drawings.
 //
 // The magnetic path of every shape is cut into segments of length l and
 // cross-section A (IEC 60205).  The core constants are C1 = Σ l/A and
@@ -21,7 +21,7 @@ struct Segment {
 
 struct CoreRow {
     std::string kerntyp;
-    std::string family;          // "E", "EFD", "ETD", "ELP", "EP", "PQ", "RM", "P", "R"
+    std::string family;          // "E", "EFD", "ETD", "ELP", "EP", "PQ", "PM", "RM", "P", "U", "R"
     double Ae = 0, le = 0, Ve = 0, Amin = 0;
     double An = 0, Ln = 0, hWickel = 0;
     double C1 = 0, C2 = 0;       // unrounded core constants, mm^-1 and mm^-3
@@ -32,9 +32,15 @@ struct CoreRow {
 };
 
 // Each reader returns the rows of one source file in file order.
+// E-type sets (E, ETD, EFD, ER, EC, EQ); a file with a "plate" column holds
+// planar types and gives each its E + plate row too.
 std::vector<CoreRow> readECores(const CsvTable& csv, const std::string& family);
-std::vector<CoreRow> readPlanarCores(const CsvTable& csv);
-std::vector<CoreRow> readPotCores(const CsvTable& csv, const std::string& family);
+// Enclosed shapes, each with the closed forms of its family.
+std::vector<CoreRow> readEpCores(const CsvTable& csv);
+std::vector<CoreRow> readRmCores(const CsvTable& csv);
+std::vector<CoreRow> readPqCores(const CsvTable& csv);
+std::vector<CoreRow> readPmCores(const CsvTable& csv);
+std::vector<CoreRow> readPotCores(const CsvTable& csv);
 std::vector<CoreRow> readToroids(const CsvTable& csv);
 std::vector<CoreRow> readUCores(const CsvTable& csv);
 

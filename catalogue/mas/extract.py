@@ -23,9 +23,15 @@ def mid(d):
     if "nominal" in d and d["nominal"] is not None:
         return d["nominal"] * 1e3
     lo, hi = d.get("minimum"), d.get("maximum")
+    if lo is not None and hi is not None and hi < lo:
+        hi = None  # a limit of 0 (or below the minimum) stands for "none"
     if lo is not None and hi is not None:
         return (lo + hi) / 2 * 1e3
     return (lo if lo is not None else hi) * 1e3
+
+
+def opt(m, k):
+    return num(m[k]) if k in m else ""
 
 
 def num(v):
@@ -34,12 +40,23 @@ def num(v):
     return s
 
 
+# Obvious slips in the data set, mended here: (name, letter) -> mm.
+CORRECTIONS = {
+    # The data set repeats the depth of U 93/76/20; the designation (and the
+    # published Ae of about 450 mm²) say 16 mm.
+    ("U 93/76/16", "C"): 16.0,
+}
+
+
 def shapes():
     with open(os.path.join(HERE, "core_shapes.ndjson"), encoding="utf-8") as f:
         for line in f:
             if line.strip():
                 d = json.loads(line)
-                dims = {k: mid(v) for k, v in d["dimensions"].items()}
+                dims = {k: mid(v) for k, v in d["dimensions"].items() if k != "alpha"}
+                for (name, letter), value in CORRECTIONS.items():
+                    if d["name"] == name:
+                        dims[letter] = value
                 yield d, dims
 
 
@@ -76,19 +93,6 @@ def unique(rows):
     return out
 
 
-# PQ and EQ: the outer limbs are the A x C outline outside the window circle
-# of diameter E (closed form).  The base plates carry the flux towards the arc
-# of the window circle that faces them: |y| < C/2 on both sides.
-def pq_like(dims):
-    A, C, E = dims["A"], dims["C"], dims["E"]
-    r = E / 2
-    c = min(C / 2, r)
-    window = c * math.sqrt(r * r - c * c) + r * r * math.asin(c / r)  # ∫ sqrt(r² − y²) dy over |y| < c
-    outer = 2 * (C * A / 2 - window)
-    ky = 2 * math.asin(c / r) / math.pi
-    return outer, ky
-
-
 # A ring core keeps its designation "R do/di/h" as its name where the three
 # numbers describe the ring: le, Ae and the hole from them agree with those of
 # the middle dimensions (1 %).  Otherwise (other orders of the numbers, rounded
@@ -116,35 +120,48 @@ def designation_fits(name, do, di, h):
 def main():
     all_shapes = list(shapes())
 
-    # E-type pairs: E, ETD (round centre limb), EFD (flat centre limb), ER and
-    # EC (round centre limb).
-    e_rows, etd_rows, efd_rows, er_rows, ec_rows = [], [], [], [], []
+    # E-type pairs.  centre: rect (E, planar E), round (ETD, ER, EQ, EC,
+    # planar ER), flat (EFD: F wide, F2 thick).  Optional letters: G the
+    # straight part of the window between the outer limbs of a round-centre
+    # type, F2/K/q the flat centre limb of EFD (thickness, offset, chamfer),
+    # s the radius of the clip slot of EC.
+    cols = ["kerntyp", "centre", "A", "B", "C", "D", "E", "F", "G", "F2", "K", "q", "s"]
+
+    def e_row(name, centre, m):
+        return [name, centre] + [opt(m, k) for k in ("A", "B", "C", "D", "E", "F", "G", "F2", "K", "q", "s")]
+
+    e_rows, etd_rows, efd_rows, er_rows, ec_rows, eq_rows = [], [], [], [], [], []
     for d, m in all_shapes:
         fam = d["family"]
         if fam == "e":
-            e_rows.append([d["name"], "rect", *map(num, (m["A"], m["B"], m["C"], m["D"], m["E"], m["F"])), ""])
+            e_rows.append(e_row(d["name"], "rect", m))
         elif fam == "etd":
             name = next((a for a in d["aliases"] if a.count("/") == 0), d["name"])
-            etd_rows.append([name, "round", *map(num, (m["A"], m["B"], m["C"], m["D"], m["E"], m["F"])), ""])
+            etd_rows.append(e_row(name, "round", m))
         elif fam == "efd":
-            efd_rows.append([d["name"], "rect", *map(num, (m["A"], m["B"], m["C"], m["D"], m["E"], m["F"], m["F2"]))])
+            efd_rows.append(e_row(d["name"], "flat", m))
         elif fam == "er":
-            er_rows.append([d["name"], "round", *map(num, (m["A"], m["B"], m["C"], m["D"], m["E"], m["F"])), ""])
+            er_rows.append(e_row(d["name"], "round", m))
         elif fam == "ec":
-            ec_rows.append([d["name"], "round", *map(num, (m["A"], m["B"], m["C"], m["D"], m["E"], m["F"])), ""])
-    cols = ["kerntyp", "centre", "A", "B", "C", "D", "E", "F", "Fc"]
-    letters = ("Letters of one half: A overall width, B height, C depth, D window height,\n"
-               "E inner width between the outer limbs, F width (or diameter) of the centre\n"
-               "limb, Fc depth of a flat centre limb (empty = C).  mm.")
+            ec_rows.append(e_row(d["name"], "round", m))
+        elif fam == "eq":
+            eq_rows.append(e_row(d["name"], "round", m))
+    letters = ("Letters of one half (mm): A overall width, B height, C depth, D window\n"
+               "height, E width of the window between the outer limbs, F width (or\n"
+               "diameter) of the centre limb; G straight part of the window (round centre\n"
+               "limb), F2 thickness, K offset and q chamfer of a flat centre limb, s radius\n"
+               "of the clip slot.  Empty: the letter does not apply.")
     write("e.csv", "E cores, pairs of two identical halves.\n" + letters + "\n" + SOURCE, cols, unique(e_rows))
     write("etd.csv", "ETD cores, pairs (round centre limb of diameter F).\n" + letters + "\n" + SOURCE, cols,
           unique(etd_rows))
-    write("efd.csv", "EFD cores, pairs (flat centre limb F wide and Fc thick).\n" + letters + "\n" + SOURCE, cols,
-          unique(efd_rows))
+    write("efd.csv", "EFD cores, pairs (flat centre limb F wide and F2 thick).\n" + letters + "\n" + SOURCE,
+          cols, unique(efd_rows))
     write("er.csv", "ER cores, pairs (round centre limb of diameter F).\n" + letters + "\n" + SOURCE, cols,
           unique(er_rows))
     write("ec.csv", "EC cores, pairs (round centre limb of diameter F).\n" + letters + "\n" + SOURCE, cols,
           unique(ec_rows))
+    write("eq.csv", "EQ cores, pairs (round centre limb of diameter F).\n" + letters + "\n" + SOURCE, cols,
+          unique(eq_rows))
 
     # Planar E and ER: E + E and E + plate (plate as thick as the base, B - D).
     planar = []
@@ -153,15 +170,14 @@ def main():
             name = next((a for a in d["aliases"] if a.startswith("ELP ")), None)
             if name is None:
                 continue
-            planar.append([name, "rect", *map(num, (m["A"], m["B"], m["C"], m["D"], m["E"], m["F"], m["B"] - m["D"]))])
+            planar.append(e_row(name, "rect", m) + [num(m["B"] - m["D"])])
         elif d["family"] == "planarER":
-            planar.append([d["name"], "round",
-                           *map(num, (m["A"], m["B"], m["C"], m["D"], m["E"], m["F"], m["B"] - m["D"]))])
+            planar.append(e_row(d["name"], "round", m) + [num(m["B"] - m["D"])])
     write("planar.csv",
           "Planar E (ELP) and ER cores.  Each type gives two rows: the E + E pair\n"
           "(standard variant) and E + plate (low-profile variant).\n" + letters +
           "\nplate: thickness of the matching plate (= the base of the E, B - D).\n" + SOURCE,
-          ["kerntyp", "centre", "A", "B", "C", "D", "E", "F", "plate"], unique(planar))
+          cols + ["plate"], unique(planar))
 
     # Ring cores: the type is named "R do/di/h" from the standard designation.
     toroids = []
@@ -186,66 +202,96 @@ def main():
           "C depth, D window height of one half, E window width, mm.\n" + SOURCE,
           ["kerntyp", "A", "B", "C", "D", "E"], unique(u_rows))
 
-    # Enclosed shapes in the pot-core model: d1 size, d2 window diameter, d3
-    # post, d4 hole, h1 pair height, h2 window height, ko outer limbs over a solid
-    # post, ky share of the base plates carrying flux.
-    pot_cols = ["kerntyp", "variant", "d1", "d2", "d3", "d4", "h1", "h2", "ko", "ky"]
-
-    def pot_row(name, variant, d1, d2, d3, d4, h1, h2, outer, ky):
-        ko = outer / (math.pi / 4 * d3 * d3)
-        return [name, variant, num(d1), num(d2), num(d3), num(d4) if d4 else "", num(h1), num(h2), num(ko),
-                num(ky)]
-
-    pq_rows, eq_rows = [], []
+    # Enclosed shapes: the letters of their drawings, computed by the builder
+    # with the closed forms of each family.
+    pq_rows = []
     for d, m in all_shapes:
-        if d["family"] in ("pq", "eq"):
-            outer, ky = pq_like(m)
-            row = pot_row(d["name"], "std", m["A"], m["E"], m["F"], 0, 2 * m["B"], 2 * m["D"], outer, ky)
-            (pq_rows if d["family"] == "pq" else eq_rows).append(row)
-    geometry = ("d1 overall length A, d2 window diameter E, d3 centre limb F, h1 pair height\n"
-                "2B, h2 window height 2D (mm).  ko: both outer limbs (the A x C outline less\n"
-                "the window circle E) over a solid centre limb, ky: share of the window\n"
-                "circumference that faces the outer limbs; both computed by extract.py.\n")
-    write("pq.csv", "PQ cores, pairs.\n" + geometry + SOURCE, pot_cols, unique(pq_rows))
-    write("eq.csv", "EQ cores, pairs (low PQ-like shape).\n" + geometry + SOURCE, pot_cols, unique(eq_rows))
+        if d["family"] == "pq" and "G" in m:
+            pq_rows.append([d["name"]] + [opt(m, k) for k in ("A", "B", "C", "D", "E", "F", "G", "J", "L")])
+    write("pq.csv", "PQ cores, pairs.\n"
+          "Letters of one half (mm): A overall length, B height, C depth, D window\n"
+          "height, E window diameter, F centre limb, G width of the opening between\n"
+          "the outer limbs, J and L the flats of the centre limb (empty where the\n"
+          "drawing gives none).\n" + SOURCE,
+          ["kerntyp", "A", "B", "C", "D", "E", "F", "G", "J", "L"], unique(pq_rows))
 
-    # EP cores: dimensions from the data set; the outer limbs and base plates
-    # keep the shape factors of this family (ko 1.6, ky 0.7).
+    # EP: "EPO 13" is the low-profile form of EP 13.
     ep_rows = []
     for d, m in all_shapes:
-        if d["family"] == "ep" and d["name"].startswith("EP "):
-            ep_rows.append(pot_row(d["name"], "std", m["A"], m["E"], m["F"], 0, 2 * m["B"], 2 * m["D"],
-                                   1.6 * math.pi / 4 * m["F"] ** 2, 0.7))
+        if d["family"] == "ep":
+            lp = d["name"].startswith("EPO ")
+            name = "EP " + d["name"][4:] if lp else d["name"]
+            ep_rows.append([name, "lp" if lp else "std"] + [opt(m, k) for k in ("A", "B", "C", "D", "E", "F", "K")])
+    ep_rows.sort(key=lambda r: (float(r[2]), r[1] != "std"))
     write("ep.csv", "EP cores, pairs (enclosed shape with a round centre post).\n"
-          "d1 width A, d2 window diameter E, d3 post F, h1 pair height 2B, h2 window\n"
-          "height 2D (mm).  ko, ky: outer limbs over a solid post and the share of the\n"
-          "base plates carrying flux, shape factors of the family.\n" + SOURCE, pot_cols, unique(ep_rows))
+          "Letters of one half (mm): A width, B height, C depth, D window height,\n"
+          "E window diameter, F centre post, K distance of the post's centre from\n"
+          "the back of the core.\n" + SOURCE,
+          ["kerntyp", "variant", "A", "B", "C", "D", "E", "F", "K"], unique(ep_rows))
+
+    # RM: "RM n/I" is the solid type, "RM n" (letter H) the one with a centre
+    # hole, "RM n/ILP" and "RM n/m" their low-profile forms.  subtype: which of
+    # the four outlines of the drawing applies.
+    rm_rows = []
+    for d, m in all_shapes:
+        if d["family"] != "rm":
+            continue
+        name = d["name"]
+        if name == "RM 6" and d.get("familySubtype") == "2":
+            continue  # an older outline of RM 6; the standard one is "RM 6-S"
+        lp = name.endswith("LP") or "/" in name and name.split("/")[1][:1].isdigit()
+        hole = "H" in m
+        base = name.replace("/I-R", "-R").split("/")[0].replace("-S", "")
+        variant = {(False, False): "std", (False, True): "hole", (True, False): "lp", (True, True): "lp_hole"}[
+            (lp, hole)]
+        rm_rows.append([base, variant, d["familySubtype"]] +
+                       [opt(m, k) for k in ("A", "B", "C", "D", "E", "F", "G", "H", "J")])
+    rm_rows.sort(key=lambda r: (float(r[3]), r[0], ["std", "hole", "lp", "lp_hole"].index(r[1])))
+    write("rm.csv", "RM cores, pairs: solid centre post (standard), with centre hole, and the\n"
+          "low-profile forms of both.\n"
+          "Letters of one half (mm): A across the cut corners, B height, C width of\n"
+          "the outer limb (outlines 3 and 4), D window height, E window diameter, F\n"
+          "centre post, G opening between the outer limbs, H centre hole, J side of\n"
+          "the square outline.  subtype: the outline (1 to 4) of the drawing.\n" + SOURCE,
+          ["kerntyp", "variant", "subtype", "A", "B", "C", "D", "E", "F", "G", "H", "J"], unique(rm_rows))
+
+    # PM: always with a centre hole.
+    pm_rows = []
+    for d, m in all_shapes:
+        if d["family"] == "pm":
+            pm_rows.append([d["name"], d["familySubtype"]] +
+                           [opt(m, k) for k in ("A", "B", "D", "E", "F", "G", "H", "b", "t")] +
+                           [num(d["dimensions"]["alpha"]["nominal"])])
+    write("pm.csv", "PM cores, pairs (with centre hole).\n"
+          "Letters of one half (mm): A outer diameter, B height, D window height, E\n"
+          "window diameter, F centre post, G opening between the outer limbs, H\n"
+          "centre hole, b and t width and depth of the notches, alpha the angle of\n"
+          "the opening (degrees).  subtype: the outline of the drawing.\n" + SOURCE,
+          ["kerntyp", "subtype", "A", "B", "D", "E", "F", "G", "H", "b", "t", "alpha"], unique(pm_rows))
 
     # Pot cores: "P d/h/I" is the solid type, "P d/h" with the letter H the
-    # one with a centre hole.  A type given only with a hole also gets its solid
-    # row (same outline, H = 0): the core window shows the plain row and reaches
-    # the hole by its check box.
+    # one with a centre hole.  A type made only with a hole has that shape as
+    # its plain row.
     p_rows = []
     for d, m in all_shapes:
         if d["family"] != "p" or "G" not in m:
             continue
         name = d["name"]
-        solid = name.endswith("/I") or "H" not in m
         base = name[:-2] if name.endswith("/I") else name
-        A, E, G = m["A"], m["E"], m["G"]
-        outer = math.pi / 4 * (A * A - E * E) - 2 * G * (A - E) / 2
-        ky = 1 - 2 * G / (math.pi * E)
-        p_rows.append(pot_row(base, "std" if solid else "hole", A, E, m["F"], 0 if solid else m["H"], 2 * m["B"],
-                              2 * m["D"], outer, ky))
+        p_rows.append([base, "hole" if "H" in m else "std", d["familySubtype"]] +
+                      [opt(m, k) for k in ("A", "B", "D", "E", "F", "G", "H")])
     solid_types = {r[0] for r in p_rows if r[1] == "std"}
-    p_rows += [[r[0], "std", *r[2:5], "", *r[6:]] for r in p_rows if r[1] == "hole" and r[0] not in solid_types]
-    p_rows.sort(key=lambda r: (float(r[2]), r[0], r[1] != "std"))
+    for r in p_rows:
+        if r[0] not in solid_types:
+            r[1] = "std"
+    p_rows.sort(key=lambda r: (float(r[3]), r[0], r[1] != "std"))
     write("pot.csv",
           "Pot cores, pairs: solid centre post (standard) and with centre hole.\n"
-          "d1 outer diameter A, d2 inner diameter of the wall E, d3 post F, d4 hole H,\n"
-          "h1 pair height 2B, h2 window height 2D (mm).  ko: the wall ring less the two\n"
-          "slots G over a solid post, ky: 1 - 2G/(pi E), the circumference without the\n"
-          "slots; computed by extract.py.\n" + SOURCE, pot_cols, unique(p_rows))
+          "Letters of one half (mm): A outer diameter, B height, D window height, E\n"
+          "inner diameter of the wall, F centre post, G width of the two slots, H\n"
+          "centre hole (a type made only with a hole has it in its standard row).\n"
+          "subtype: the outline of the drawing (1 and 2 with slots).\n" + SOURCE,
+          ["kerntyp", "variant", "subtype", "A", "B", "D", "E", "F", "G", "H"], unique(p_rows))
 
 
 if __name__ == "__main__":
