@@ -2,6 +2,7 @@
 
 #include "cores.h"
 #include "csv.h"
+#include "rounding.h"
 #include "database.h"
 #include "materials.h"
 #include "wires.h"
@@ -20,19 +21,6 @@ namespace gb::catalogue {
 namespace {
 
 constexpr double mu0mT = 1.2566370614359173e-06 * 1000;
-
-double roundTo(double v, double step)
-{
-    return std::round(v / step) * step;
-}
-
-double significant(double v, int digits)
-{
-    if (v == 0 || !std::isfinite(v))
-        return v;
-    const double scale = std::pow(10.0, digits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
-    return std::round(v * scale) / scale;
-}
 
 std::string readFile(const std::string& path)
 {

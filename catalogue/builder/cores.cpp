@@ -1,6 +1,7 @@
 #include "cores.h"
 
 #include "csv.h"
+#include "rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,11 +36,6 @@ struct Kind {
     Segment segment() const { return {c1 * c1 / c2, c1 / c2}; }
 };
 
-double roundTo(double v, double step)
-{
-    return std::round(v / step) * step;
-}
-
 // 0.001 below 1, 0.01 below 10, 0.1 from 10 on: three to four significant
 // digits, as a catalogue gives them (the smallest ring cores have Ae < 1 mm²).
 double roundDim(double v)
@@ -47,14 +43,6 @@ double roundDim(double v)
     return v < 1 ? roundTo(v, 0.001) : v < 10 ? roundTo(v, 0.01) : roundTo(v, 0.1);
 }
 
-
-double roundSignificant(double v, int digits)
-{
-    if (v == 0 || !std::isfinite(v))
-        return v;
-    const double scale = std::pow(10.0, digits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
-    return std::round(v * scale) / scale;
-}
 
 void finish(CoreRow& row, const std::vector<Kind>& kinds, double amin)
 {
@@ -70,10 +58,10 @@ void finish(CoreRow& row, const std::vector<Kind>& kinds, double amin)
     row.C2 = c2;
     row.Ae = roundDim(c1 / c2);
     row.le = roundDim(c1 * c1 / c2);
-    row.Ve = roundSignificant(row.Ae * row.le, 5);
+    row.Ve = significant(row.Ae * row.le, 5);
     row.Amin = std::min(roundDim(amin), row.Ae);
     if (row.An > 0 && row.Ln > 0)
-        row.CDF = roundSignificant(c2 * std::pow(row.Ln / row.An, 1.5), 4);
+        row.CDF = significant(c2 * std::pow(row.Ln / row.An, 1.5), 4);
 }
 
 // Wall of a conventional bobbin (tube and flanges) in mm, from the core size.
@@ -674,7 +662,7 @@ void fitFringeFlux(CoreRow& core, double mui)
     }
     const double k2 = (n * sxy - sx * sy) / (n * sxx - sx * sx);
     const double k1 = std::exp((sy - k2 * sx) / n);
-    core.K1 = roundSignificant(k1, 4);
+    core.K1 = significant(k1, 4);
     core.K2 = roundTo(k2, 0.0001);
 }
 
