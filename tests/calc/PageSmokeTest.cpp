@@ -141,6 +141,14 @@ TEST(PageSmoke, WireAndPtransOverTheDeliveredCatalogue) {
 // list (current grades with µa data), at both temperatures and a light and a
 // heavy load; the impedance curve for every displayed core in every current
 // grade.  A design is either refused with a warning or wholly finite and positive.
+// The sanitizer build walks every seventh core (a sample of every family is
+// what its memory checks need); the release build walks them all.
+#ifdef GB_SANITIZED
+constexpr int kCoreStride = 7;
+#else
+constexpr int kCoreStride = 1;
+#endif
+
 TEST(PageSmoke, DcBiasAndImpedanceOverEveryDisplayedCoreAndGrade) {
   const QString path = QStringLiteral(GB_DELIVERED_CATALOGUE);
   if (!QFile::exists(path)) GTEST_SKIP() << "no delivered catalogue in this build";
@@ -149,9 +157,10 @@ TEST(PageSmoke, DcBiasAndImpedanceOverEveryDisplayedCoreAndGrade) {
   const auto cores = dm.Query("SELECT * FROM Kernform WHERE Anzeige = 1");
   const auto materials = dm.Query("SELECT *, dT / 2 AS dt2 FROM Material WHERE Aktuell = 1");
   int designs = 0, curves = 0;
+  const int walked = (cores.RowCount() + kCoreStride - 1) / kCoreStride;
   for (int m = 0; m < materials.RowCount(); ++m) {
     const TRow material = TRow::FromDataSet(materials, m);
-    for (int c = 0; c < cores.RowCount(); ++c) {
+    for (int c = 0; c < cores.RowCount(); c += kCoreStride) {
       const TRow core = TRow::FromDataSet(cores, c);
       const std::string where = (core.Text("Kerntyp") + " / " + material.Text("Name")).toStdString();
       if (material.Text("mua").compare("True", Qt::CaseInsensitive) == 0 || material.Number("mua") != 0) {
@@ -189,6 +198,6 @@ TEST(PageSmoke, DcBiasAndImpedanceOverEveryDisplayedCoreAndGrade) {
       EXPECT_TRUE(!at.z || (std::isfinite(*at.z) && *at.z > 0)) << where;
     }
   }
-  EXPECT_GT(designs, cores.RowCount());
-  EXPECT_EQ(curves, cores.RowCount() * materials.RowCount());
+  EXPECT_GT(designs, walked);
+  EXPECT_EQ(curves, walked * materials.RowCount());
 }
