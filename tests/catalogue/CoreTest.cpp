@@ -276,6 +276,8 @@ TEST(Cores, DataSheetFiguresWithinThreePercent)
         {"PQ 50/50", false, false, 328, 113},       {"EC 35", false, false, 84.3, 77.4},
         {"EC 41", false, false, 121, 89.3},         {"EC 52", false, false, 180, 105},
         {"EC 70", false, false, 279, 144},          {"U 93/76/16", false, false, 448, 354},
+        {"ER 9.5/2.5/5", false, false, 8.47, 14.2}, {"ER 11/2.5/6", false, false, 11.9, 14.7},
+        {"ER 14.5/3/7", false, false, 17.6, 19.0},
     };
     const auto all = cores();
     for (const auto& k : known) {
