@@ -268,7 +268,14 @@ std::vector<CoreRow> readEach(const CsvTable& csv, const char* family, Compute c
         row.kerntyp = csv.text(i, "kerntyp");
         row.family = family;
         setVariant(row, csv.optText(i, "variant").value_or("std"), csv.path());
-        compute(row, Letters(csv, i), i);
+        try {
+            compute(row, Letters(csv, i), i);
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            if (what.rfind(row.kerntyp, 0) == 0 || what.rfind(csv.path(), 0) == 0)
+                throw;
+            throw std::runtime_error(csv.path() + ": " + row.kerntyp + ": " + what);
+        }
         rows.push_back(row);
     }
     return rows;
