@@ -12,15 +12,7 @@ namespace {
 
 using namespace gb::calc;
 
-class MaterialCurves : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gb::test::AddMaterialCurves(catalogue_);
-    dm_.Open(catalogue_.Folder());
-  }
-  gb::test::TestCatalogue catalogue_;
-  gb::data::TDm dm_;
-};
+class MaterialCurves : public gb::test::MaterialCurvesCatalogue {};
 
 TEST_F(MaterialCurves, SpecificationsHideExactZeroNotEmpty) {
   const QStringList zero = ZeroSpecificationFields(dm_.adsMatData(5));  // MA: Hc100 = 0, Tc empty

@@ -21,15 +21,23 @@ using namespace gb::calc;
 
 namespace {
 bool Finite(const std::optional<double>& v) { return !v || std::isfinite(*v); }
+
+// The delivered catalogue with its displayed cores and its current grades.
+class PageSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QString path = QStringLiteral(GB_DELIVERED_CATALOGUE);
+    if (!QFile::exists(path)) GTEST_SKIP() << "no delivered catalogue in this build";
+    dm.Open(QFileInfo(path).absolutePath());
+    cores = dm.Query("SELECT * FROM Kernform WHERE Anzeige = 1");
+    materials = dm.Query("SELECT *, dT / 2 AS dt2 FROM Material WHERE Aktuell = 1");
+  }
+  gb::data::TDm dm;
+  gb::data::TDataSet cores, materials;
+};
 }  // namespace
 
-TEST(PageSmoke, EveryDisplayedCoreWithEveryCurrentGrade) {
-  const QString path = QStringLiteral(GB_DELIVERED_CATALOGUE);
-  if (!QFile::exists(path)) GTEST_SKIP() << "no delivered catalogue in this build";
-  gb::data::TDm dm;
-  dm.Open(QFileInfo(path).absolutePath());
-  const auto cores = dm.Query("SELECT * FROM Kernform WHERE Anzeige = 1");
-  const auto materials = dm.Query("SELECT *, dT / 2 AS dt2 FROM Material WHERE Aktuell = 1");
+TEST_F(PageSmoke, EveryDisplayedCoreWithEveryCurrentGrade) {
   ASSERT_GT(cores.RowCount(), 80);
   ASSERT_GT(materials.RowCount(), 5);
   int runs = 0;
@@ -80,12 +88,7 @@ TEST(PageSmoke, EveryDisplayedCoreWithEveryCurrentGrade) {
 // Wire page over every displayed core, Ptrans page over every core type with
 // a thermal resistance and every grade with a temperature-rise limit, with
 // the page's defaults and presets.
-TEST(PageSmoke, WireAndPtransOverTheDeliveredCatalogue) {
-  const QString path = QStringLiteral(GB_DELIVERED_CATALOGUE);
-  if (!QFile::exists(path)) GTEST_SKIP() << "no delivered catalogue in this build";
-  gb::data::TDm dm;
-  dm.Open(QFileInfo(path).absolutePath());
-  const auto cores = dm.Query("SELECT * FROM Kernform WHERE Anzeige = 1");
+TEST_F(PageSmoke, WireAndPtransOverTheDeliveredCatalogue) {
   ASSERT_GT(cores.RowCount(), 80);
   int wires = 0;
   for (int c = 0; c < cores.RowCount(); ++c) {
@@ -149,13 +152,7 @@ constexpr int kCoreStride = 7;
 constexpr int kCoreStride = 1;
 #endif
 
-TEST(PageSmoke, DcBiasAndImpedanceOverEveryDisplayedCoreAndGrade) {
-  const QString path = QStringLiteral(GB_DELIVERED_CATALOGUE);
-  if (!QFile::exists(path)) GTEST_SKIP() << "no delivered catalogue in this build";
-  gb::data::TDm dm;
-  dm.Open(QFileInfo(path).absolutePath());
-  const auto cores = dm.Query("SELECT * FROM Kernform WHERE Anzeige = 1");
-  const auto materials = dm.Query("SELECT *, dT / 2 AS dt2 FROM Material WHERE Aktuell = 1");
+TEST_F(PageSmoke, DcBiasAndImpedanceOverEveryDisplayedCoreAndGrade) {
   int designs = 0, curves = 0;
   const int walked = (cores.RowCount() + kCoreStride - 1) / kCoreStride;
   for (int m = 0; m < materials.RowCount(); ++m) {

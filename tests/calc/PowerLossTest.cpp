@@ -13,15 +13,7 @@ namespace {
 
 using namespace gb::calc;
 
-class PowerLoss : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gb::test::AddMaterialCurves(catalogue_);
-    dm_.Open(catalogue_.Folder());
-  }
-  gb::test::TestCatalogue catalogue_;
-  gb::data::TDm dm_;
-};
+class PowerLoss : public gb::test::MaterialCurvesCatalogue {};
 
 TEST(PowerLossTexts, CaptionsByAbscissaAndOrdinate) {
   struct Case {

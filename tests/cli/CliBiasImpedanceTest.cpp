@@ -2,21 +2,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "ImpedanceTestData.h"
+#include "CliRun.h"
 #include "TestCatalogue.h"
 
 namespace {
 
-struct CliResult {
-  int exitCode = -1;
-  QByteArray out;
-  QString err;
-  QJsonObject Json() const { return QJsonDocument::fromJson(out).object(); }
-  QJsonObject Results() const { return Json()["results"].toObject(); }
-};
+using CliResult = gb::test::CliRun;
 
 // The test catalogue, the core T 100 (Ae = le = 100 mm, An = 50 mm²) and the
 // toroid R 50/100 with KX1's complex permeability.
@@ -29,10 +23,7 @@ class CliBiasImpedance : public ::testing::Test {
     gb::test::AddImpedanceData(catalogue_);
   }
   CliResult Call(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(GB_CLI_PATH), QStringList{"--catalogue", catalogue_.FilePath()} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+    return gb::test::RunCli(catalogue_, args);
   }
   gb::test::TestCatalogue catalogue_;
 };

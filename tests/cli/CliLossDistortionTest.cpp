@@ -3,27 +3,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
+#include "CliRun.h"
 #include "TestCatalogue.h"
 
 namespace {
 
-struct CliResult {
-  int exitCode = -1;
-  QByteArray out;
-  QString err;
-  QJsonObject Json() const { return QJsonDocument::fromJson(out).object(); }
-  QJsonObject Results() const { return Json()["results"].toObject(); }
-};
+using CliResult = gb::test::CliRun;
+using gb::test::RunCli;
 
-CliResult Cli(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(GB_CLI_PATH), args);
-  p.waitForFinished(60000);
-  return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
-}
+CliResult Cli(const QStringList& args) { return RunCli(args); }
 
 // The test catalogue with ηB for KX1 (1.2 at 25 °C, 0.8 at 100 °C).
 class CliK3c : public ::testing::Test {

@@ -3,29 +3,21 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "MaterialCurveData.h"
+#include "CliRun.h"
 #include "TestCatalogue.h"
 
 namespace {
 
-struct CliResult {
-  int exitCode = -1;
-  QByteArray out;
-  QString err;
-  QJsonObject Json() const { return QJsonDocument::fromJson(out).object(); }
-};
+using CliResult = gb::test::CliRun;
 
 class CliMaterial : public ::testing::Test {
  protected:
   void SetUp() override { gb::test::AddMaterialCurves(catalogue_); }
   CliResult Call(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(GB_CLI_PATH), QStringList{"--catalogue", catalogue_.FilePath()} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+    return gb::test::RunCli(catalogue_, args);
   }
   gb::test::TestCatalogue catalogue_;
 };

@@ -3,28 +3,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "CliRun.h"
 #include "TestCatalogue.h"
 
 namespace {
 
-struct CliRun {
-  int exitCode = -1;
-  QByteArray out;
-  QString err;
-  QJsonObject Json() const { return QJsonDocument::fromJson(out).object(); }
-};
+using gb::test::CliRun;
 
-CliRun Cli(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(GB_CLI_PATH), args);
-  p.waitForFinished(60000);
-  return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
-}
+CliRun Cli(const QStringList& args) { return gb::test::RunCli(args); }
 
 // The test catalogue plus a core with Ae = 100 mm² and le = 100 mm.
 class CliOnTestCatalogue : public ::testing::Test {

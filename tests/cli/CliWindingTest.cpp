@@ -2,9 +2,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
+#include "CliRun.h"
 #include "TestCatalogue.h"
 #include "WindingFixture.h"
 
@@ -20,11 +20,8 @@ class CliWinding : public ::testing::Test {
   };
   void SetUp() override { gb::test::AddWindingFixture(catalogue_); }
   Run Call(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(GB_CLI_PATH), QStringList{"--catalogue", catalogue_.FilePath()} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QJsonDocument::fromJson(p.readAllStandardOutput()).object(),
-            QString::fromUtf8(p.readAllStandardError())};
+    const gb::test::CliRun run = gb::test::RunCli(catalogue_, args);
+    return {run.exitCode, run.Json(), run.err};
   }
   gb::test::TestCatalogue catalogue_;
 };

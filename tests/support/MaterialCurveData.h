@@ -7,8 +7,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include "TestCatalogue.h"
+#include "data/TDm.h"
 
 namespace gb::test {
 
@@ -43,5 +45,16 @@ inline void AddMaterialCurves(const TestCatalogue& catalogue) {
   };
   for (const QString& s : statements) catalogue.Exec(s);
 }
+
+// The test catalogue with these rows, opened.
+class MaterialCurvesCatalogue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AddMaterialCurves(catalogue_);
+    dm_.Open(catalogue_.Folder());
+  }
+  TestCatalogue catalogue_;
+  gb::data::TDm dm_;
+};
 
 }  // namespace gb::test
