@@ -502,8 +502,14 @@ void TMainForm::ExportChart(int kind) {
   if (!chart) return;
   const QString chosen = AskSaveFileName(this, gb::charts::ExportFilter(kind));
   if (chosen.isEmpty()) return;
+  // The dialog asked about the name as typed; a file under the name with the
+  // extension added is asked about here.
+  const QString path = gb::charts::WithExportExtension(chosen, kind);
+  if (path != chosen && QFileInfo::exists(path) &&
+      !gb::widgets::Confirm(QStringLiteral("\"%1\" already exists.\nReplace it?").arg(QFileInfo(path).fileName()), this))
+    return;
   BusyCursor busy;
-  gb::charts::ExportChartToFile(*chart, kind, gb::charts::WithExportExtension(chosen, kind));
+  gb::charts::ExportChartToFile(*chart, kind, path);
 }
 
 void TMainForm::acChartExportExecute() { ExportChart(gb::charts::kExportXls); }

@@ -250,8 +250,14 @@ TCell CellFromVariant(const QVariant& value) {
   }
 }
 
+LossyMergeError::LossyMergeError(const QString& path, const QStringList& losses)
+    : ExportError(QStringLiteral("\"%1\" holds %2, which this program cannot carry over when it adds a sheet; "
+                                 "the file was left unchanged")
+                      .arg(QDir::toNativeSeparators(path), JoinedList(losses))),
+      losses_(losses) {}
+
 void WriteTableToXlsSheet(const QString& path, const QString& sheetName, const QStringList& headers,
-                          const std::vector<std::vector<TCell>>& rows) {
+                          const std::vector<std::vector<TCell>>& rows, TSameSheet sameSheet) {
   const QString problem = SheetNameProblem(sheetName);
   if (!problem.isEmpty()) throw ExportError(problem);
 
@@ -265,11 +271,16 @@ void WriteTableToXlsSheet(const QString& path, const QString& sheetName, const Q
   std::vector<TSheet> sheets;
   int shown = 0;
   if (QFileInfo::exists(path)) {
-    sheets = ReadXlsWorkbook(path);  // refuses anything that is not a workbook
+    TXlsWorkbook book = ReadXlsWorkbookForMerge(path);  // refuses anything that is not a workbook
+    if (!book.losses.isEmpty()) throw LossyMergeError(path, book.losses);
+    sheets = std::move(book.sheets);
     auto same = std::find_if(sheets.begin(), sheets.end(), [&](const TSheet& s) {
       return s.name.compare(sheetName, Qt::CaseInsensitive) == 0;
     });
     if (same != sheets.end()) {
+      if (sameSheet != TSameSheet::Replace)
+        throw ExportError(QStringLiteral("\"%1\" already has a sheet \"%2\"; the file was left unchanged")
+                              .arg(QDir::toNativeSeparators(path), same->name));
       *same = std::move(table);
       shown = static_cast<int>(same - sheets.begin());
     } else {

@@ -32,17 +32,32 @@ void WriteXlsFile(const QString& path, const TSheet& sheet);
 // cell, anything else is its text.
 TCell CellFromVariant(const QVariant& value);
 
+// What to do with a sheet of the same name (case-insensitive) in an
+// existing workbook.
+enum class TSameSheet { Refuse, Replace };
+
+// A merge that would lose something the workbook holds: the file was left
+// as it was.  losses() names what, in the user's words.
+class LossyMergeError : public ExportError {
+ public:
+  LossyMergeError(const QString& path, const QStringList& losses);
+  const QStringList& losses() const { return losses_; }
+
+ private:
+  QStringList losses_;
+};
+
 // Writes a header row and one row per record into the sheet `sheetName` of
-// the .xls workbook `path`.  A new file gets this one sheet.  When the file
-// exists it must be an Excel 97-2003 workbook: its other sheets are kept
-// with their cell values as ReadXlsWorkbook gives them (texts, numbers,
-// dates, formulas as their last results; not formatting, the formulas
-// themselves, comments, pictures, charts or hidden states, which this
-// writer cannot carry over), a sheet of the same name (case-insensitive) is
-// replaced in its place, otherwise the new sheet comes after the last one;
-// the written sheet is the one shown on opening.  A file that is not such a workbook is refused (ExportError)
-// and left untouched; any failure leaves the existing file as it was.
+// the .xls workbook `path`.  A new file gets this one sheet.  An existing
+// file is changed only when nothing it holds is lost (see
+// ReadXlsWorkbookForMerge: in practice, a workbook this program wrote): its
+// other sheets are kept as they are, a sheet of the same name is replaced in
+// its place when `sameSheet` says so (otherwise ExportError), a new sheet
+// comes after the last one; the written sheet is the one shown on opening.
+// A workbook that would lose anything is refused with LossyMergeError, a
+// file that is not an Excel 97-2003 workbook with ExportError; a refused or
+// failed write leaves the existing file byte for byte as it was.
 void WriteTableToXlsSheet(const QString& path, const QString& sheetName, const QStringList& headers,
-                          const std::vector<std::vector<TCell>>& rows);
+                          const std::vector<std::vector<TCell>>& rows, TSameSheet sameSheet = TSameSheet::Refuse);
 
 }  // namespace gb::charts

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTime>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -17,6 +18,7 @@ extern "C" {
 #include <gsf/gsf-input-stdio.h>
 }
 
+#include "BiffWriter.h"
 #include "GsfSupport.h"
 
 namespace gb::charts {
@@ -143,10 +145,16 @@ std::vector<TResult> SheetResults(const QByteArray& stream, qsizetype start) {
   return results;
 }
 
-// Formula results of every worksheet of a BIFF8 workbook, by sheet name;
-// empty for anything else (FreeXL then decides what the file is).
-QHash<QString, std::vector<TResult>> FormulaResults(const QString& path) {
-  QHash<QString, std::vector<TResult>> bySheet;
+// The compound file's workbook stream and the names of its other top-level
+// entries (document properties, macros, ...); an empty stream when the file
+// is no compound file or has no workbook stream.
+struct TOleContent {
+  QByteArray workbook;
+  QStringList others;
+};
+
+TOleContent ReadOle(const QString& path) {
+  TOleContent content;
   gsf::Init();
   GError* error = nullptr;
   gsf::TPtr<GsfInput> input(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
@@ -154,24 +162,46 @@ QHash<QString, std::vector<TResult>> FormulaResults(const QString& path) {
   error = nullptr;
   gsf::TPtr<GsfInfile> ole(input ? gsf_infile_msole_new(input.get(), &error) : nullptr);
   if (error) g_error_free(error);
-  if (!ole) return bySheet;
+  if (!ole) return content;
+  for (int i = 0; i < gsf_infile_num_children(ole.get()); ++i) {
+    const char* name = gsf_infile_name_by_index(ole.get(), i);
+    const QString entry = name ? QString::fromUtf8(name) : QString();
+    if (entry != QLatin1String("Workbook")) content.others << entry;
+  }
   gsf::TPtr<GsfInput> workbook(gsf_infile_child_by_name(ole.get(), "Workbook"));
-  if (!workbook) return bySheet;
+  if (!workbook) return content;
   const gsf_off_t size = gsf_input_size(workbook.get());
   const guint8* data = size > 0 ? gsf_input_read(workbook.get(), static_cast<std::size_t>(size), nullptr) : nullptr;
-  if (!data) return bySheet;
-  const QByteArray stream(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  if (data) content.workbook = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  return content;
+}
 
+bool IsBiff8(const QByteArray& stream) {
+  TRecords first(stream, 0);
+  return first.Next() && first.type == 0x0809 && first.body.size() >= 4 && TRecords::U16(first.body, 0) == 0x0600;
+}
+
+// The worksheets of a BIFF8 workbook stream: name and where its records start.
+std::vector<std::pair<QString, qsizetype>> Worksheets(const QByteArray& stream) {
+  std::vector<std::pair<QString, qsizetype>> sheets;
+  if (!IsBiff8(stream)) return sheets;
   TRecords globals(stream, 0);
-  if (!globals.Next() || globals.type != 0x0809 || globals.body.size() < 4 || TRecords::U16(globals.body, 0) != 0x0600)
-    return bySheet;  // not BIFF8
+  globals.Next();
   while (globals.Next() && globals.type != 0x000A) {
     const QByteArray& b = globals.body;
     if (globals.type != 0x0085 || b.size() < 8 || b[5] != 0) continue;  // worksheets only
     const qsizetype start = TRecords::U32(b, 0);
     const QString name = Characters(b, 8, static_cast<unsigned char>(b[6]), b[7] & 1);
-    if (start > 0 && start < stream.size()) bySheet.insert(name, SheetResults(stream, start));
+    if (start > 0 && start < stream.size()) sheets.emplace_back(name, start);
   }
+  return sheets;
+}
+
+// Formula results of every worksheet of a BIFF8 workbook stream, by sheet
+// name; empty for anything else (FreeXL then decides what the file is).
+QHash<QString, std::vector<TResult>> FormulaResults(const QByteArray& stream) {
+  QHash<QString, std::vector<TResult>> bySheet;
+  for (const auto& [name, start] : Worksheets(stream)) bySheet.insert(name, SheetResults(stream, start));
   return bySheet;
 }
 
@@ -237,7 +267,7 @@ std::vector<TSheet> ReadXlsWorkbook(const QString& path) {
   if (freexl_get_info(xl.handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
     throw ExportError(unreadable);
 
-  const auto formulas = FormulaResults(path);
+  const auto formulas = FormulaResults(ReadOle(path).workbook);
   std::vector<TSheet> sheets;
   for (unsigned i = 0; i < sheetCount; ++i) {
     TSheet sheet;
@@ -289,5 +319,168 @@ std::vector<TSheet> ReadXlsWorkbook(const QString& path) {
   return sheets;
 }
 
+
+namespace {
+
+// ---- What a rewrite would lose ----------------------------------------------
+
+class TLosses {
+ public:
+  void Add(const QString& what) {
+    if (!list_.contains(what)) list_ << what;
+  }
+  const QStringList& List() const { return list_; }
+
+ private:
+  QStringList list_;
+};
+
+// Names the content of the workbook stream that the writer does not carry
+// over.  Not every such record is named: whatever is left is caught by the
+// byte comparison in ReadXlsWorkbookForMerge.
+void NameLosses(const QByteArray& stream, TLosses& losses) {
+  TRecords r(stream, 0);
+  int depth = 0;
+  while (r.Next()) {
+    const QByteArray& b = r.body;
+    const auto u16 = [&b](qsizetype at) { return b.size() >= at + 2 ? TRecords::U16(b, at) : 0u; };
+    switch (r.type) {
+      case 0x0809:  // BOF; a chart inside a sheet starts a nested substream
+        if (depth > 0 && u16(2) == 0x0020) losses.Add(QStringLiteral("charts"));
+        ++depth;
+        break;
+      case 0x000A: --depth; break;
+      case 0x0006: case 0x04BC: case 0x0221: case 0x0236: losses.Add(QStringLiteral("formulas")); break;
+      case 0x00E5: losses.Add(QStringLiteral("merged cells")); break;
+      case 0x007D: losses.Add(QStringLiteral("column widths")); break;
+      case 0x0208:  // ROW: a height of its own, hidden, or formatted
+        if (u16(12) & 0x00E0) losses.Add(QStringLiteral("row heights"));
+        break;
+      case 0x0085:  // BOUNDSHEET
+        if (b.size() >= 6 && (b[4] & 3)) losses.Add(QStringLiteral("hidden sheets"));
+        if (b.size() >= 6 && b[5] != 0) losses.Add(QStringLiteral("chart or macro sheets"));
+        break;
+      case 0x0205:  // BOOLERR
+        if (b.size() >= 8 && b[7] == 0) losses.Add(QStringLiteral("TRUE/FALSE values (they would become 1 and 0)"));
+        break;
+      case 0x001C: losses.Add(QStringLiteral("comments")); break;
+      case 0x005D: case 0x00EB: case 0x00EC: case 0x01B6: losses.Add(QStringLiteral("pictures or drawings")); break;
+      case 0x01B8: losses.Add(QStringLiteral("hyperlinks")); break;
+      case 0x01B0: case 0x01B1: case 0x087A: case 0x087B: losses.Add(QStringLiteral("conditional formats")); break;
+      case 0x01B2: case 0x01BE: losses.Add(QStringLiteral("data validation")); break;
+      case 0x0018: losses.Add(QStringLiteral("named ranges")); break;
+      case 0x0012: case 0x0013: case 0x0019:
+        if (u16(0) != 0) losses.Add(QStringLiteral("protection"));
+        break;
+      case 0x0014:
+        if (!b.isEmpty()) losses.Add(QStringLiteral("page headers"));
+        break;
+      case 0x009D: case 0x009E: losses.Add(QStringLiteral("filters")); break;
+      case 0x0041: losses.Add(QStringLiteral("frozen or split panes")); break;
+      default: break;
+    }
+  }
+}
+
+// The bodies of the records that define cell formats (fonts, number
+// formats, cell and style formats, colours), in order.
+std::vector<QByteArray> FormatRecords(const QByteArray& stream) {
+  std::vector<QByteArray> records;
+  TRecords r(stream, 0);
+  while (r.Next() && r.type != 0x000A)
+    if (r.type == 0x0031 || r.type == 0x041E || r.type == 0x00E0 || r.type == 0x0293 || r.type == 0x0092)
+      records.push_back(r.type == 0x0092 ? QByteArray("palette") + r.body : QByteArray::number(r.type) + r.body);
+  return records;
+}
+
+// The number format the writer gives cell format `xf` (see BiffWriter).
+TNumberFormat FormatOfXf(unsigned xf) {
+  switch (xf) {
+    case 16: return TNumberFormat::Integer;
+    case 17: return TNumberFormat::Float;
+    case 18: return TNumberFormat::Date;
+    case 19: return TNumberFormat::DateTime;
+    case 20: return TNumberFormat::Time;
+    default: return TNumberFormat::General;
+  }
+}
+
+// Puts each number cell's exact value and number format, and the sheet's
+// page footer, from the records into `sheet`.
+void ReadNumbersAndFooter(const QByteArray& stream, qsizetype start, TSheet& sheet) {
+  TRecords r(stream, start);
+  int depth = 0;
+  while (r.Next()) {
+    const QByteArray& b = r.body;
+    if (r.type == 0x0809) {
+      ++depth;
+    } else if (r.type == 0x000A) {
+      if (--depth <= 0) break;
+    } else if (depth == 1 && r.type == 0x0203 && b.size() >= 14) {  // NUMBER
+      const unsigned row = TRecords::U16(b, 0), column = TRecords::U16(b, 2);
+      double value = 0;
+      std::memcpy(&value, b.constData() + 6, sizeof value);
+      if (sheet.rows.size() <= row) sheet.rows.resize(row + 1);
+      auto& cells = sheet.rows[row];
+      if (cells.size() <= column) cells.resize(column + 1);
+      cells[column] = NumberCell(value, FormatOfXf(TRecords::U16(b, 4)));
+    } else if (depth == 1 && r.type == 0x0015 && b.size() >= 3) {  // FOOTER
+      sheet.footer = Characters(b, 3, TRecords::U16(b, 0), b[2] & 1);
+    }
+  }
+}
+
+int ActiveSheet(const QByteArray& stream) {
+  TRecords r(stream, 0);
+  while (r.Next() && r.type != 0x000A)
+    if (r.type == 0x003D && r.body.size() >= 12) return TRecords::U16(r.body, 10);  // WINDOW1
+  return 0;
+}
+
+}  // namespace
+
+QString JoinedList(const QStringList& items) {
+  if (items.size() <= 1) return items.value(0);
+  return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+         items.back();
+}
+
+TXlsWorkbook ReadXlsWorkbookForMerge(const QString& path) {
+  TXlsWorkbook book;
+  book.sheets = ReadXlsWorkbook(path);
+  const TOleContent ole = ReadOle(path);
+  const QByteArray& stream = ole.workbook;
+
+  TLosses losses;
+  for (const QString& entry : ole.others)
+    losses.Add(entry.contains(QLatin1String("SummaryInformation")) ? QStringLiteral("document properties")
+               : entry.contains(QLatin1String("VBA"))              ? QStringLiteral("macros")
+                                                                   : QStringLiteral("other parts of the file"));
+  NameLosses(stream, losses);
+
+  const auto worksheets = Worksheets(stream);
+  for (TSheet& sheet : book.sheets)
+    for (const auto& [name, start] : worksheets)
+      if (name == sheet.name) ReadNumbersAndFooter(stream, start, sheet);
+  book.activeSheet = ActiveSheet(stream);
+  if (book.activeSheet < 0 || book.activeSheet >= static_cast<int>(book.sheets.size())) book.activeSheet = 0;
+
+  // The proof: the writer gives back the very same stream (the file may
+  // carry zeros after it, as the writer's own files do).
+  QByteArray again;
+  try {
+    again = Biff8WorkbookStream(book.sheets, book.activeSheet);
+  } catch (const ExportError&) {
+  }
+  const bool same = !again.isEmpty() && stream.startsWith(again) &&
+                    std::all_of(stream.cbegin() + again.size(), stream.cend(), [](char c) { return c == 0; });
+  if (!same) {
+    if (FormatRecords(stream) != FormatRecords(again))
+      losses.Add(QStringLiteral("cell formats (number formats, fonts, fills or borders)"));
+    if (losses.List().isEmpty()) losses.Add(QStringLiteral("settings this program does not write"));
+  }
+  book.losses = losses.List();
+  return book;
+}
 
 }  // namespace gb::charts

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "SheetTable.h"
@@ -25,5 +26,26 @@ inline constexpr int kReliableTextLength = 4096;
 // workbook, is password protected, or holds a text longer than
 // kReliableTextLength characters.
 std::vector<TSheet> ReadXlsWorkbook(const QString& path);
+
+// An existing workbook as a merge sees it: its sheets with the number format
+// of each number cell and each sheet's page footer, the sheet shown on
+// opening, and what rewriting the file from these would lose.
+struct TXlsWorkbook {
+  std::vector<TSheet> sheets;
+  int activeSheet = 0;
+  // What the file holds that a rewrite would not carry over, in the user's
+  // words ("formulas", "merged cells", ...); empty when writing `sheets`
+  // back gives the file's workbook exactly as it is.
+  QStringList losses;
+};
+
+// Reads the workbook at `path` for a merge.  A rewrite counts as lossless
+// only when the file holds nothing but the workbook stream and that stream
+// is exactly what this program writes for the sheets read from it: in
+// doubt, a loss.  Throws ExportError like ReadXlsWorkbook.
+TXlsWorkbook ReadXlsWorkbookForMerge(const QString& path);
+
+// "a", "a and b", "a, b and c".
+QString JoinedList(const QStringList& items);
 
 }  // namespace gb::charts

@@ -29,6 +29,7 @@
 #include "widgets/SaveDialog.h"
 #include "widgets/ScrollPanel.h"
 #include "charts/ChartCommands.h"
+#include "charts/SheetExport.h"
 #include "charts/WorkbookWriters.h"
 #include "widgets/Reporter.h"
 #include "widgets/Guarded.h"
@@ -398,7 +399,7 @@ void TDataOverviewPage::CancelUserData() { adsUserData_->revertAll(); }
 
 void TDataOverviewPage::ExportUserCoreData() {
   if (adsUserData_->rowCount() == 0) return;
-  // The sheet is added to an existing workbook, so an existing file is no reason to ask.
+  // The sheet may go into an existing workbook; ExportTableToXls asks what to do with it.
   const QString chosen =
       gb::widgets::AskSaveFileName(this, gb::charts::ExportFilter(gb::charts::kExportXls), /*confirmOverwrite=*/false);
   if (chosen.isEmpty()) return;
@@ -428,8 +429,7 @@ void TDataOverviewPage::ExportUserCoreData() {
     }
     rows.push_back(std::move(row));
   }
-  gb::charts::WriteTableToXlsSheet(gb::charts::WithExportExtension(chosen, gb::charts::kExportXls),
-                                   kUserCoreSheet, headers, rows);
+  gb::charts::ExportTableToXls(this, chosen, kUserCoreSheet, headers, rows);
 }
 
 }  // namespace gb::corewin

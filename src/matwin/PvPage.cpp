@@ -22,6 +22,7 @@
 #include "calc/PowerLoss.h"
 #include "charts/SheetTable.h"
 #include "charts/TChartView.h"
+#include "charts/SheetExport.h"
 #include "charts/WorkbookWriters.h"
 #include "data/DataErrors.h"
 #include "magnetics/Numeric.h"
@@ -350,9 +351,7 @@ void TPvPage::acSteinmetzExcelExportExecute() {
                                            gb::charts::TNumberFormat::Float));
     rows.push_back(std::move(row));
   }
-  QString file = path;
-  if (!file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) file += QStringLiteral(".xls");
-  gb::charts::WriteTableToXlsSheet(file, kSteinmetzSheet, headers, rows);
+  gb::charts::ExportTableToXls(this, path, kSteinmetzSheet, headers, rows);
 }
 
 void TPvPage::acCalcPvExecute() {

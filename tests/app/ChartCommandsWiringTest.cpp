@@ -69,3 +69,30 @@ TEST(ChartCommands, ExportAndClearActOnTheActiveChart) {
   EXPECT_EQ(chart->Curves()[0]->color(), QColor("#0000FF"));  // the first colour again
   EXPECT_TRUE(w.messages.Messages().empty()) << w.messages.Texts().join('|').toStdString();
 }
+
+// The dialog confirms the name as typed; a file that exists only under the
+// name with the extension added is asked about before it is replaced.
+TEST(ChartCommands, ExportAsksBeforeReplacingTheFileWithTheExtensionAdded) {
+  Window w;
+  w.form.OpenCoreWindow(TCoreForm::UeT);
+  ASSERT_NE(w.form.ActiveChart(), nullptr);
+  const QString path = w.folder.Path() + "mue.txt";
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the user's notes");
+  }
+  w.messages.SetAnswer(false);
+  {
+    gb::widgets::ScriptedSaveDialog dialog({w.folder.Path() + "mue"});
+    w.Trigger("acExportToTxt");
+  }
+  EXPECT_EQ(w.messages.Texts(), QStringList{"\"mue.txt\" already exists.\nReplace it?"});
+  EXPECT_EQ(w.folder.ReadFile("mue.txt"), QByteArray("the user's notes"));
+  w.messages.SetAnswer(true);
+  {
+    gb::widgets::ScriptedSaveDialog dialog({w.folder.Path() + "mue"});
+    w.Trigger("acExportToTxt");
+  }
+  EXPECT_TRUE(w.folder.ReadFile("mue.txt").startsWith("X\t"));
+}

@@ -153,62 +153,158 @@ TEST(TableToWorkbook, NewFileGetsTheOneSheet) {
   const std::vector<std::vector<TCell>> grid = {
       {CellFromVariant(QVariant(7)), CellFromVariant(QVariant(QStringLiteral("UC 7")))},
       {CellFromVariant(QVariant()), CellFromVariant(QVariant(QStringLiteral("x")))}};
-  WriteTableToXlsSheet(path, kCoreSheet, {QStringLiteral("N"), QStringLiteral("Name")}, grid);
+  WriteTableToXlsSheet(path, kCoreSheet, {QStringLiteral("N"), QStringLiteral("Name")}, grid, TSameSheet::Replace);
   EXPECT_EQ(Rows(ReadWorkbook(QStringLiteral("xlrd"), path), 0),
             QJsonArray({Header({"N", "Name"}), Row({7, "UC 7"}), Row({QJsonValue::Null, "x"})}));
 }
 
-TEST(TableToWorkbook, KeepsTheOtherSheetsOfAnotherProgramsWorkbook) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("theirs.xls"));
-  ASSERT_EQ(RunScript(QStringLiteral("make-xls"), path), QByteArray("written\n"));  // by xlwt
-  ASSERT_TRUE(QFileInfo::exists(path));
+// Another program's workbook is never rewritten from read-back values: the
+// merge is refused with the reason, and the file stays byte for byte as it
+// was.  Each xlwt fixture has one thing a rewrite would lose; "rich" has
+// them all and a sheet named like the export's.  data/formulas.xls was saved
+// by Gnumeric (ssconvert formulas.gnumeric formulas.xls), data/user-workbook.xls
+// by LibreOffice (soffice --headless --convert-to xls user-workbook.fods):
+// formulas, currency and percent formats, a bold filled header, a merged
+// cell, column widths, TRUE, a hidden sheet and a sheet "Steinmetz".
+TEST(TableToWorkbook, AnotherProgramsWorkbookIsLeftByteForByte) {
+  const struct {
+    const char* fixture;  // make-xls-<fixture>, or a file in data/
+    QStringList named;    // what the refusal must name
+  } cases[] = {
+      {"plain", {}},
+      {"bold-fill", {"cell formats"}},
+      {"currency", {"cell formats"}},
+      {"percent", {"cell formats"}},
+      {"formula", {"formulas"}},
+      {"merged", {"merged cells"}},
+      {"widths", {"column widths"}},
+      {"boolean", {"TRUE/FALSE values"}},
+      {"hidden", {"hidden sheets"}},
+      {"rich", {"formulas", "merged cells", "column widths", "hidden sheets", "TRUE/FALSE values", "cell formats"}},
+      {"formulas.xls", {"formulas"}},
+      {"user-workbook.xls", {"formulas", "merged cells", "column widths", "hidden sheets", "cell formats"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("theirs.xls"));
+    const QString fixture = QString::fromLatin1(c.fixture);
+    if (fixture.endsWith(QLatin1String(".xls"))) {
+      ASSERT_TRUE(QFile::copy(QStringLiteral(GB_CHART_TEST_DATA "/") + fixture, path));
+      QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    } else {
+      ASSERT_EQ(RunScript(QStringLiteral("make-xls-") + fixture, path), QByteArray("written\n"));
+    }
+    const QByteArray before = ReadAll(path);
 
-  WriteTableToXlsSheet(path, kCoreSheet, kCoreHeaders, CoreRows());
-  const QJsonObject book = ReadWorkbook(QStringLiteral("xlrd"), path);
-  // Same sheets in the same order; ours replaced in its place.
-  EXPECT_EQ(SheetNames(book), QStringList({"Notes", kCoreSheet, "Other"}));
-  EXPECT_EQ(Rows(book, 1), QJsonArray({Header({"Name", "Ae [mm²]", "AL [nH]"}), Row({"UC 1", 12.5, 2200}),
-                                       Row({"UC 2 µ Ω", 0.001})}));  // the stale rows are gone
-  const QJsonArray notes = Rows(book, 0);
-  ASSERT_GE(notes.size(), 3);
-  EXPECT_EQ(notes.at(0), Row({"Core", "µi"}));
-  EXPECT_EQ(notes.at(1), Row({"RM 10", 2300}));
-  EXPECT_EQ(notes.at(2), Row({"Checked", 45366}));  // 15 March 2024 stays a date ...
-  EXPECT_EQ(Sheets(book).at(0).toObject().value("formats").toArray().at(2).toArray().at(1).toString(),
-            QStringLiteral("dd/mm/yyyy"));  // ... with a date format
-  const QJsonArray other = Rows(book, 2);
-  ASSERT_EQ(other.size(), 6);
-  EXPECT_EQ(other.at(4), Row({QJsonValue::Null, QJsonValue::Null, 1.25}));
-  EXPECT_EQ(other.at(5), Row({QJsonValue::Null, QJsonValue::Null, QJsonValue::Null, "Ω & <tag>"}));
+    const TXlsWorkbook book = ReadXlsWorkbookForMerge(path);
+    EXPECT_FALSE(book.losses.isEmpty());
+    for (const QString& what : c.named)
+      EXPECT_TRUE(book.losses.join('|').contains(what)) << what.toStdString() << " not in "
+                                                          << book.losses.join('|').toStdString();
+    for (const TSameSheet same : {TSameSheet::Refuse, TSameSheet::Replace}) {
+      for (const QString& sheet : {QStringLiteral("Steinmetz"), QStringLiteral("A new one")}) {
+        try {
+          WriteTableToXlsSheet(path, sheet, kCoreHeaders, CoreRows(), same);
+          ADD_FAILURE() << "merged into " << sheet.toStdString();
+        } catch (const LossyMergeError& e) {
+          EXPECT_EQ(e.losses(), book.losses);
+          EXPECT_TRUE(e.message().contains(QStringLiteral("left unchanged"))) << e.what();
+        }
+      }
+    }
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("theirs.xls")});
+  }
 }
 
-TEST(TableToWorkbook, KeepsTheLastResultsOfFormulas) {
-  // data/formulas.xls: saved by Gnumeric (ssconvert formulas.gnumeric
-  // formulas.xls), with number, text, boolean, error and empty-text results.
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("calc.xls"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(GB_CHART_TEST_DATA "/formulas.xls"), path));
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+// What the reader takes from another program's workbook: texts, numbers,
+// dates and the last results of formulas (number, text, boolean, error).
+TEST(TableToWorkbook, ReaderTakesTheLastResultsOfFormulas) {
+  const std::vector<TSheet> sheets = ReadXlsWorkbook(QStringLiteral(GB_CHART_TEST_DATA "/formulas.xls"));
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(sheets[0].name, QStringLiteral("Calc"));
+  const auto& rows = sheets[0].rows;
+  ASSERT_GE(rows.size(), 3u);
+  ASSERT_GE(rows[1].size(), 4u);
+  EXPECT_EQ(std::get<TNumberCell>(rows[1][2]).value, 4600);           // =B2*2
+  EXPECT_EQ(std::get<QString>(rows[1][3]), QStringLiteral("RM 10 µ"));  // a text result
+  ASSERT_GE(rows[2].size(), 2u);
+  EXPECT_EQ(std::get<TNumberCell>(rows[2][0]).value, 1);               // TRUE
+  EXPECT_EQ(std::get<QString>(rows[2][1]), QStringLiteral("#DIV/0!"));
+}
 
-  WriteTableToXlsSheet(path, QStringLiteral("Cores"), kCoreHeaders, CoreRows());
-  const QJsonObject book = ReadWorkbook(QStringLiteral("xlrd"), path);
-  EXPECT_EQ(SheetNames(book), QStringList({"Calc", "Cores"}));
-  // The empty-text result is carried over as a blank cell (see EmptyTextsDoNotBlockTheNextMerge).
-  EXPECT_EQ(Rows(book, 0), QJsonArray({Header({"Core", "AL", "Twice", "Label"}), Row({"RM 10", 2300, 4600, "RM 10 µ"}),
-                                       Row({1, "#DIV/0!"})}));
-  EXPECT_EQ(Rows(book, 1).at(0), Header({"Name", "Ae [mm²]", "AL [nH]"}));
+// A workbook this program wrote is merged into: its sheets come back with
+// their values, number formats and footers, exactly as written.
+TEST(TableToWorkbook, OwnWorkbookIsMergedWithoutLoss) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("own.xls"));
+  TSheet numbers{QStringLiteral("Numbers µ"), {}, kXlsChartFooter};
+  numbers.rows = {{QStringLiteral("General"), NumberCell(0.1 + 0.2)},
+                  {QStringLiteral("Integer"), NumberCell(1234567, TNumberFormat::Integer)},
+                  {QStringLiteral("Float"), NumberCell(-2.5e-7, TNumberFormat::Float)},
+                  {QStringLiteral("Date"), NumberCell(45366, TNumberFormat::Date)},
+                  {QStringLiteral("DateTime"), NumberCell(45366.123456789, TNumberFormat::DateTime)},
+                  {QStringLiteral("Time"), NumberCell(0.7071067811865476, TNumberFormat::Time)},
+                  {std::monostate{}, std::monostate{}, QStringLiteral("Ω & <tag>")}};
+  const TSheet texts{QStringLiteral("Texts"), {{QStringLiteral("a")}, {QStringLiteral("b")}}, {}};
+  WriteXlsWorkbook(path, {texts, numbers}, 1);
+
+  const TXlsWorkbook book = ReadXlsWorkbookForMerge(path);
+  EXPECT_TRUE(book.losses.isEmpty()) << book.losses.join('|').toStdString();
+  EXPECT_EQ(book.activeSheet, 1);
+  ASSERT_EQ(book.sheets.size(), 2u);
+  EXPECT_EQ(Biff8WorkbookStream({book.sheets[1]}), Biff8WorkbookStream({numbers}));
+  EXPECT_EQ(Biff8WorkbookStream({book.sheets[0]}), Biff8WorkbookStream({texts}));
+
+  WriteTableToXlsSheet(path, kCoreSheet, kCoreHeaders, CoreRows());
+  const TXlsWorkbook merged = ReadXlsWorkbookForMerge(path);
+  EXPECT_TRUE(merged.losses.isEmpty());
+  ASSERT_EQ(merged.sheets.size(), 3u);
+  EXPECT_EQ(merged.activeSheet, 2);
+  EXPECT_EQ(Biff8WorkbookStream({merged.sheets[0]}), Biff8WorkbookStream({texts}));
+  EXPECT_EQ(Biff8WorkbookStream({merged.sheets[1]}), Biff8WorkbookStream({numbers}));
+
+  // A chart exported as .xls takes a sheet too.
+  TChartView chart;
+  FillChart(chart, FiveAndThree());
+  const QString exported = dir.filePath(QStringLiteral("chart.xls"));
+  ASSERT_TRUE(ExportChartToFile(chart, kExportXls, exported));
+  EXPECT_TRUE(ReadXlsWorkbookForMerge(exported).losses.isEmpty());
+}
+
+// The proof is the byte comparison, not a list of known records: one of our
+// own files with a single setting changed by hand is not merged into.
+TEST(TableToWorkbook, OwnWorkbookChangedElsewhereIsNotMergedInto) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("own.xls"));
+  WriteTableToXlsSheet(path, kCoreSheet, kCoreHeaders, CoreRows());
+  QByteArray bytes = ReadAll(path);
+  // DEFCOLWIDTH (0x0055, 2 bytes, 8 characters) -> 12 characters.
+  const QByteArray record("\x55\x00\x02\x00\x08\x00", 6);
+  const qsizetype at = bytes.indexOf(record);
+  ASSERT_GE(at, 0);
+  bytes[at + 4] = 12;
+  ASSERT_TRUE(WriteAllBytes(path, bytes));
+  const TXlsWorkbook book = ReadXlsWorkbookForMerge(path);
+  EXPECT_EQ(book.losses, QStringList{QStringLiteral("settings this program does not write")});
+  EXPECT_THROW(WriteTableToXlsSheet(path, QStringLiteral("More"), kCoreHeaders, CoreRows()), LossyMergeError);
+  EXPECT_EQ(ReadAll(path), bytes);
 }
 
 TEST(TableToWorkbook, ReplacesOrAppendsByName) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("book.xls"));
-  auto write = [&](const QString& sheet, const QString& value) {
-    WriteTableToXlsSheet(path, sheet, {QStringLiteral("H")}, std::vector<std::vector<TCell>>{{value}});
+  auto write = [&](const QString& sheet, const QString& value, TSameSheet same = TSameSheet::Refuse) {
+    WriteTableToXlsSheet(path, sheet, {QStringLiteral("H")}, std::vector<std::vector<TCell>>{{value}}, same);
   };
   write(QStringLiteral("A"), QStringLiteral("a1"));
   write(QStringLiteral("B"), QStringLiteral("b1"));
-  write(QStringLiteral("a"), QStringLiteral("a2"));  // the same sheet: names ignore case
+  // The same sheet (names ignore case): refused unless replacing was agreed.
+  const QByteArray before = ReadAll(path);
+  EXPECT_THROW(write(QStringLiteral("a"), QStringLiteral("a2")), ExportError);
+  EXPECT_EQ(ReadAll(path), before);
+  write(QStringLiteral("a"), QStringLiteral("a2"), TSameSheet::Replace);
   write(QStringLiteral("C"), QStringLiteral("c1"));  // after the last one
   const QJsonObject book = ReadWorkbook(QStringLiteral("xlrd"), path);
   EXPECT_EQ(SheetNames(book), QStringList({"a", "B", "C"}));

@@ -3,6 +3,8 @@
 
     read_workbook.py xlrd|openpyxl|odf PATH   -> {"sheets": [{"name", "rows", "formats", ...}]}
     read_workbook.py make-xls PATH            -> writes a workbook with xlwt (another program's file)
+    read_workbook.py make-xls-FEATURE PATH    -> a small xlwt workbook with one FEATURE (see FEATURES),
+                                                 or all of them with make-xls-rich
 
 Cells are null (empty), numbers or strings; trailing empty cells and rows are
 dropped.  "formats" gives the number format of each number cell (null for the
@@ -173,12 +175,54 @@ def make_xls(path):
     book.save(path)
 
 
+def make_feature_xls(feature, path):
+    """A user's workbook with one thing a value-only rewrite would lose."""
+    import xlwt
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("Costs")
+    everything = feature == "rich"
+    sheet.write(0, 0, "Item", xlwt.easyxf("font: bold on; pattern: pattern solid, fore_colour yellow")
+                if everything or feature == "bold-fill" else xlwt.Style.default_style)
+    sheet.write(0, 1, "Price")
+    sheet.write(0, 2, "Count")
+    sheet.write(1, 0, "Ferrite")
+    sheet.write(1, 1, 7.4, xlwt.easyxf(num_format_str='"$"#,##0.00') if everything or feature == "currency"
+                else xlwt.Style.default_style)
+    sheet.write(1, 2, 3)
+    if everything or feature == "formula":
+        sheet.write(2, 1, xlwt.Formula("B2*C2"))
+        sheet.write(3, 1, xlwt.Formula("SUM(B2:B3)"))
+    if everything or feature == "percent":
+        sheet.write(4, 1, 0.25, xlwt.easyxf(num_format_str="0%"))
+    if everything or feature == "merged":
+        sheet.write_merge(5, 5, 0, 2, "merged over three columns")
+    if everything or feature == "widths":
+        sheet.col(0).width = 256 * 30
+    if everything or feature == "boolean":
+        sheet.write(6, 0, True)
+    if everything or feature == "hidden":
+        hidden = book.add_sheet("Hidden")
+        hidden.write(0, 0, "secret")
+        hidden.visibility = 1
+    if everything:
+        mine = book.add_sheet("Steinmetz")  # named like the export's sheet
+        mine.write(0, 0, "the user's own notes")
+    book.save(path)
+
+
+FEATURES = ["plain", "bold-fill", "currency", "formula", "percent", "merged", "widths", "boolean", "hidden", "rich"]
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: read_workbook.py xlrd|openpyxl|odf|make-xls PATH")
     mode, path = sys.argv[1], sys.argv[2]
     if mode == "make-xls":
         make_xls(path)
+        print("written")
+        return
+    if mode.startswith("make-xls-") and mode[len("make-xls-"):] in FEATURES:
+        make_feature_xls(mode[len("make-xls-"):], path)
         print("written")
         return
     readers = {"xlrd": read_xlrd, "openpyxl": read_openpyxl, "odf": read_odf}

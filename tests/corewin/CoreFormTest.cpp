@@ -194,9 +194,12 @@ TEST_F(CoreWindow, UserCoreGridExportsToItsSheet) {
     EXPECT_EQ(dialog.Filters(), QStringList{"Microsoft Office Excel (*.xls)"});
     form_->DataOverviewPage()->CoreCount()->setValue(1);
     form_->Action("acCopyCoreData")->trigger();
-    form_->Action("acExportUserCoreData")->trigger();  // the same file again
+    form_->Action("acExportUserCoreData")->trigger();  // the same file again: asks, then replaces its sheet
   }
-  ASSERT_TRUE(messages_.Messages().empty()) << messages_.Texts().join('|').toStdString();
+  ASSERT_EQ(messages_.Messages().size(), 1u) << messages_.Texts().join('|').toStdString();
+  EXPECT_EQ(messages_.Messages()[0].kind, gb::widgets::MessageKind::Question);
+  EXPECT_EQ(messages_.Texts()[0], QStringLiteral("The workbook \"cores.xls\" already has a sheet \"GBX - User core "
+                                                 "data\".\nReplace that sheet? The other sheets are kept as they are."));
   QProcess reader;
   reader.start("/usr/bin/python3", {GB_READ_WORKBOOK_PY, "xlrd", path});
   ASSERT_TRUE(reader.waitForFinished(60000));

@@ -16,6 +16,7 @@
 #include "MaterialWindowFixture.h"
 #include "calc/PowerLoss.h"
 #include "charts/TChartView.h"
+#include "charts/WorkbookWriters.h"
 #include "matwin/PvPage.h"
 #include "widgets/SaveDialog.h"
 #include "widgets/TNumEdit.h"
@@ -189,44 +190,118 @@ TEST_F(PvPage, ReaderOnAndBetweenGridPoints) {
   EXPECT_EQ(Find<TNumEdit>("nePvPv")->TryValue(), 512.34);
 }
 
-TEST_F(PvPage, SteinmetzExportMergesIntoAnExistingWorkbook) {
+// The export never rewrites a user's workbook that would lose anything
+// (here: formulas, formats, merged cells, widths, a hidden sheet, TRUE and
+// a sheet named "Steinmetz"): it says what the file holds and offers a new
+// workbook, another file or nothing; the file stays byte for byte.
+TEST_F(PvPage, SteinmetzExportLeavesAUsersWorkbookAsItIs) {
   Pick("KX1");
   PickLists("100", "200");
   QTemporaryDir dir;
   const QString path = dir.filePath("losses.xls");
   QProcess maker;
-  maker.start("/usr/bin/python3", {GB_READ_WORKBOOK_PY, "make-xls", path});
+  maker.start("/usr/bin/python3", {GB_READ_WORKBOOK_PY, "make-xls-rich", path});
   ASSERT_TRUE(maker.waitForFinished(60000));
   ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray original = file.readAll();
+  file.close();
+  const auto unchanged = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.readAll() == original;
+  };
+  const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
 
+  // Cancel: nothing written anywhere.
+  messages_.SetChoices({2});
   {
     gb::widgets::ScriptedSaveDialog answers({path});
     page_->acSteinmetzExcelExport()->trigger();
     EXPECT_EQ(answers.Filters(), QStringList{"Microsoft Office Excel (*.xls)"});
   }
-  EXPECT_TRUE(messages_.Messages().empty()) << messages_.Texts().join('|').toStdString();
-  QJsonArray sheets = ReadSheets(path);
-  QStringList names;
-  for (const auto& s : sheets) names << s.toObject()["name"].toString();
-  EXPECT_EQ(names, QStringList({"Notes", "GBX - User core data", "Other", "Steinmetz"}));
-  const QJsonArray rows = sheets[3].toObject()["rows"].toArray();
+  ASSERT_EQ(messages_.Messages().size(), 1u);
+  const QString text = messages_.Texts()[0];
+  for (const char* what : {"formulas", "merged cells", "column widths", "hidden sheets", "cell formats"})
+    EXPECT_TRUE(text.contains(what)) << what << " not in " << text.toStdString();
+  EXPECT_TRUE(text.contains("new workbook \"losses (2).xls\"")) << text.toStdString();
+  EXPECT_EQ(messages_.Offered().back(), QStringList({"New workbook", "Choose another file...", "Cancel"}));
+  EXPECT_TRUE(unchanged());
+  EXPECT_EQ(files(), QStringList{"losses.xls"});
+
+  // A new workbook beside it.
+  messages_.SetChoices({0});
+  {
+    gb::widgets::ScriptedSaveDialog answers({path});
+    page_->acSteinmetzExcelExport()->trigger();
+  }
+  EXPECT_TRUE(unchanged());
+  EXPECT_EQ(files(), QStringList({"losses (2).xls", "losses.xls"}));
+  const QJsonArray sheets = ReadSheets(dir.filePath("losses (2).xls"));
+  ASSERT_EQ(sheets.size(), 1);
+  EXPECT_EQ(sheets[0].toObject()["name"].toString(), "Steinmetz");
+  const QJsonArray rows = sheets[0].toObject()["rows"].toArray();
   ASSERT_EQ(rows.size(), 4);  // header + three temperatures
   EXPECT_EQ(rows[0].toArray()[0].toString(), "T [°C]");
   EXPECT_EQ(rows[0].toArray()[2].toString(), "α [-]");
   EXPECT_EQ(rows[1].toArray()[0].toDouble(), 25);
   EXPECT_EQ(rows[3].toArray()[1].toDouble(), 300);
 
-  // Written again into a workbook of its own: the sheet is replaced in place, not added twice.
-  const QString own = dir.filePath("own.xls");
-  for (int i = 0; i < 2; ++i) {
-    gb::widgets::ScriptedSaveDialog answers({own});
-    page_->acSteinmetzExcelExport()->trigger();
-  }
-  EXPECT_EQ(ReadSheets(own).size(), 1);
-  // Cancelled: nothing happens.
+  // Another file, picked in a second dialog (".xls" added).
+  messages_.SetChoices({1});
   {
-    gb::widgets::ScriptedSaveDialog answers({});
+    gb::widgets::ScriptedSaveDialog answers({path, dir.filePath("mine")});
     page_->acSteinmetzExcelExport()->trigger();
   }
+  EXPECT_TRUE(unchanged());
+  EXPECT_EQ(files(), QStringList({"losses (2).xls", "losses.xls", "mine.xls"}));
+}
+
+// Into a workbook of its own the export asks first, naming the file and
+// the sheet it would replace; No leaves the file as it was.
+TEST_F(PvPage, SteinmetzExportAsksBeforeChangingItsOwnWorkbook) {
+  Pick("KX1");
+  PickLists("100", "200");
+  QTemporaryDir dir;
+  const QString own = dir.filePath("own.xls");
+  const auto exportTo = [&](const QString& chosen) {
+    gb::widgets::ScriptedSaveDialog answers({chosen});
+    page_->acSteinmetzExcelExport()->trigger();
+  };
+  exportTo(own);  // a new file: no question
+  EXPECT_TRUE(messages_.Messages().empty()) << messages_.Texts().join('|').toStdString();
+  QFile file(own);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray first = file.readAll();
+  file.close();
+
+  messages_.SetAnswer(false);
+  exportTo(own);
+  ASSERT_EQ(messages_.Texts().size(), 1);
+  EXPECT_EQ(messages_.Texts()[0], "The workbook \"own.xls\" already has a sheet \"Steinmetz\".\n"
+                                  "Replace that sheet? The other sheets are kept as they are.");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), first);
+  file.close();
+
+  messages_.SetAnswer(true);
+  exportTo(dir.filePath("own"));  // the same file, named without ".xls"
+  EXPECT_EQ(ReadSheets(own).size(), 1);  // replaced in place, not added twice
+
+  // A workbook of ours without that sheet: asked to add it.
+  const QString other = dir.filePath("other.xls");
+  gb::charts::WriteTableToXlsSheet(other, "Notes", {"n"}, {{QStringLiteral("kept")}});
+  messages_.Clear();
+  exportTo(other);
+  ASSERT_EQ(messages_.Texts().size(), 1);
+  EXPECT_EQ(messages_.Texts()[0], "The workbook \"other.xls\" already exists.\n"
+                                  "Add the sheet \"Steinmetz\" to it? Its other sheets are kept as they are.");
+  const QJsonArray sheets = ReadSheets(other);
+  ASSERT_EQ(sheets.size(), 2);
+  EXPECT_EQ(sheets[0].toObject()["rows"].toArray()[1].toArray()[0].toString(), "kept");
+
+  // Cancelled: nothing happens.
+  messages_.Clear();
+  exportTo(QString());
   EXPECT_TRUE(messages_.Messages().empty()) << messages_.Texts().join("|").toStdString();
 }
