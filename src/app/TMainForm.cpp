@@ -331,8 +331,11 @@ void TMainForm::OpenCoreWindow(int page) {
     const QSignalBlocker blocker(form->pgMain());
     form->pgMain()->setCurrentIndex(page);
   }
-  form->pgMainChange();
+  // Shown before the page is entered: a failure there goes to the handler
+  // with the window on screen, not left invisible.
   window->showMaximized();
+  mdiArea_->setActiveSubWindow(window);
+  form->pgMainChange();
 }
 
 gb::matwin::TMaterialPropertiesForm* TMainForm::MaterialForm() const {

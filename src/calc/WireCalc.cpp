@@ -1,6 +1,8 @@
 #include "WireCalc.h"
 
 #include <QLocale>
+
+#include "Readout.h"
 #include <cmath>
 
 #include "calc/TRow.h"
@@ -41,10 +43,10 @@ TCurve RacRdcCurve(double wireLength, double layers, const QString& layerText, i
 QString WireReaderXText(const QString& bottomTitle, double x) {
   const qsizetype bracket = bottomTitle.indexOf(QLatin1Char('['));
   if (bracket < 0) return QString();
-  return bottomTitle.left(bracket) + QLatin1Char('=') + QLocale().toString(x, 'f', 2) + bottomTitle.mid(bracket);
+  return bottomTitle.left(bracket) + QLatin1Char('=') + PlainNumber(x, 2) + bottomTitle.mid(bracket);
 }
 
-QString WireReaderYText(double y) { return QStringLiteral("Rac/Rdc=") + QLocale().toString(y, 'f', 2) + QStringLiteral("[-]"); }
+QString WireReaderYText(double y) { return QStringLiteral("Rac/Rdc=") + PlainNumber(y, 2) + QStringLiteral("[-]"); }
 
 namespace {
 

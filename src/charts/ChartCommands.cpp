@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <algorithm>
 
@@ -137,6 +140,11 @@ std::unique_ptr<QPrintPreviewDialog> NewChartPrintPreview(TChartView& chart, QPr
   printer.setPageOrientation(QPageLayout::Landscape);
   auto dialog = std::make_unique<QPrintPreviewDialog>(&printer, parent);
   dialog->setWindowTitle(QStringLiteral("Print preview"));
+  // Big enough to read, and the page fitted to the width (not a stamp-sized
+  // whole page in a small dialog).
+  if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+    dialog->resize(screen->availableGeometry().size() * 0.8);
+  if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
   QPointer<TChartView> guarded(&chart);
   QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(), [guarded](QPrinter* p) {
     if (guarded && p) PaintChartPage(*guarded, *p);

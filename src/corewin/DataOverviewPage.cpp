@@ -33,6 +33,7 @@
 #include "charts/WorkbookWriters.h"
 #include "widgets/Reporter.h"
 #include "widgets/Guarded.h"
+#include "calc/Readout.h"
 #include "calc/TRow.h"
 #include "data/TDm.h"
 #include "magnetics/Numeric.h"
@@ -53,7 +54,9 @@ class TwoDecimalsDelegate : public QStyledItemDelegate {
   TwoDecimalsDelegate(QSqlTableModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
   QString displayText(const QVariant& value, const QLocale& locale) const override {
-    if (value.typeId() == QMetaType::Double) return locale.toString(value.toDouble(), 'f', 2);
+    if (value.typeId() == QMetaType::Double) return gb::calc::PlainNumber(value.toDouble(), 2);
+    if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+      return gb::calc::PlainNumber(value.toLongLong());
     return QStyledItemDelegate::displayText(value, locale);
   }
 

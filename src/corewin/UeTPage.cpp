@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -17,6 +16,7 @@
 #include "widgets/ScrollPanel.h"
 #include "widgets/Guarded.h"
 #include "widgets/TNumEdit.h"
+#include "calc/Readout.h"
 #include "calc/UeT.h"
 #include "charts/TChartView.h"
 
@@ -144,9 +144,8 @@ void TUeTPage::rbUeTClick() { SetMode(false); }
 void TUeTPage::rbUeTTClick() { SetMode(true); }
 
 void TUeTPage::ShowReading(const QPointF& value) {
-  const QLocale locale;
-  lbledtueT_->setText(locale.toString(value.x(), 'f', 1));
-  lbledtueue_->setText(locale.toString(value.y(), 'f', 2));
+  lbledtueT_->setText(gb::calc::PlainNumber(value.x(), 1));
+  lbledtueue_->setText(gb::calc::PlainNumber(value.y(), 2));
 }
 
 }  // namespace gb::corewin

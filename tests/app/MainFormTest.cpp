@@ -142,6 +142,18 @@ TEST(TMainForm, ClosedCoreWindowIsCreatedAfresh) {
   EXPECT_EQ(w.form->MdiArea()->currentSubWindow(), w.form->MdiArea()->subWindowList().first());
 }
 
+// A first page change that fails still leaves the window on screen (the
+// failure itself goes to the program-wide handler).
+TEST(TMainForm, CoreWindowIsShownWhenItsFirstPageFails) {
+  MainWindow w;
+  w.form->show();
+  w.folder.Dm().Execute(QStringLiteral("DROP TABLE MUIT"));  // "µe vs. T" draws on entry
+  EXPECT_ANY_THROW(w.form->OpenCoreWindow(gb::corewin::TCoreForm::UeT));
+  ASSERT_TRUE(w.form->CoreFormExist());
+  EXPECT_TRUE(w.form->MdiArea()->subWindowList().first()->isVisible());
+  EXPECT_EQ(w.form->MdiArea()->currentSubWindow(), w.form->MdiArea()->subWindowList().first());
+}
+
 TEST(TMainForm, WindowSizeRoundTripsThroughIniFile) {
   MainWindow w;
   w.form->resize(1000, 700);

@@ -173,9 +173,25 @@ TEST_F(Wire, BadWireTable) {
   EXPECT_THROW(CalculateWire(dm_, Inputs(20)), gb::data::NoDataError);
 }
 
+// Reader texts in the one read-out form: the desktop's decimal point, never
+// its thousands separators.
 TEST(WireReader, Texts) {
-  const QLocale locale;
-  EXPECT_EQ(WireReaderXText("f [kHz]", 12.34), "f =" + locale.toString(12.34, 'f', 2) + "[kHz]");
+  const struct {
+    QLocale::Language language;
+    QLocale::Territory territory;
+    const char* x;
+    const char* y;
+  } cases[] = {
+      {QLocale::C, QLocale::AnyTerritory, "f =1638.40[kHz]", "Rac/Rdc=1234.57[-]"},
+      {QLocale::English, QLocale::UnitedStates, "f =1638.40[kHz]", "Rac/Rdc=1234.57[-]"},
+      {QLocale::German, QLocale::Germany, "f =1638,40[kHz]", "Rac/Rdc=1234,57[-]"},
+  };
+  const QLocale saved;
+  for (const auto& c : cases) {
+    QLocale::setDefault(QLocale(c.language, c.territory));
+    EXPECT_EQ(WireReaderXText("f [kHz]", 1638.4), QString::fromUtf8(c.x));
+    EXPECT_EQ(WireReaderYText(1234.5678), QString::fromUtf8(c.y));
+  }
+  QLocale::setDefault(saved);
   EXPECT_EQ(WireReaderXText("frequency", 12.34), QString());  // no unit: the label keeps its text
-  EXPECT_EQ(WireReaderYText(2.3149), "Rac/Rdc=" + locale.toString(2.31, 'f', 2) + "[-]");
 }

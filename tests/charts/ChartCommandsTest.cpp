@@ -1,6 +1,7 @@
 // Print, copy, settings and the export helpers of the chart commands.
 #include "charts/ChartCommands.h"
 
+#include <QPrintPreviewWidget>
 #include <QApplication>
 #include <QChart>
 #include <QCheckBox>
@@ -168,6 +169,11 @@ TEST(PrintChart, PreviewShowsThePage) {
   preview->resize(900, 700);
   preview->show();
   QApplication::processEvents();
+  // Opened fitted to the page width, not at a few per cent.
+  const auto* widget = preview->findChild<QPrintPreviewWidget*>();
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_GT(widget->zoomFactor(), 0.2);
   const QImage shot = preview->grab().toImage();
   KeepScreenshot(shot, QStringLiteral("print-preview.png"));
   EXPECT_GT(CountColour(shot, CurveColour(0)), 200);  // the page shows the curves

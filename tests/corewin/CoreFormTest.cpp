@@ -175,8 +175,14 @@ TEST_F(CoreWindow, FormatOfTheGridIsTwoDecimals) {
   form_->Action("acCopyCoreData")->trigger();
   QTableView* view = form_->DataOverviewPage()->Grid();
   const QModelIndex ae = view->model()->index(0, form_->DataOverviewPage()->UserData()->record().indexOf("Ae"));
-  EXPECT_EQ(static_cast<QStyledItemDelegate*>(view->itemDelegate())->displayText(ae.data(), QLocale::c()),
-            QStringLiteral("7.80"));
+  const auto* delegate = static_cast<QStyledItemDelegate*>(view->itemDelegate());
+  EXPECT_EQ(delegate->displayText(ae.data(), QLocale::c()), QStringLiteral("7.80"));
+  // No thousands separators on any desktop.
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(delegate->displayText(QVariant(12345.678), QLocale()), QStringLiteral("12345.68"));
+  EXPECT_EQ(delegate->displayText(QVariant(12345), QLocale()), QStringLiteral("12345"));
+  QLocale::setDefault(saved);
 }
 
 // The user-core grid goes into its own sheet of an .xls workbook, read back

@@ -56,9 +56,12 @@ TEST_F(CoreWindow, UeTPageWorkedExampleAndCurveAccumulation) {
 
 TEST_F(CoreWindow, UeTPageReader) {
   GoToPage(TCoreForm::UeT);
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));  // no "1,234.57" on such a desktop
   form_->UeTPage()->ShowReading(QPointF(42.25, 1234.567));
-  EXPECT_EQ(form_->findChild<QLineEdit*>("lbledtueT")->text(), QLocale().toString(42.25, 'f', 1));
-  EXPECT_EQ(form_->findChild<QLineEdit*>("lbledtueue")->text(), QLocale().toString(1234.567, 'f', 2));
+  QLocale::setDefault(saved);
+  EXPECT_EQ(form_->findChild<QLineEdit*>("lbledtueT")->text(), QStringLiteral("42.3"));
+  EXPECT_EQ(form_->findChild<QLineEdit*>("lbledtueue")->text(), QStringLiteral("1234.57"));
 }
 
 TEST_F(CoreWindow, UeTPageWithoutLeWarns) {
