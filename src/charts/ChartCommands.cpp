@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
+#include <QAction>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QScreen>
@@ -144,7 +145,16 @@ std::unique_ptr<QPrintPreviewDialog> NewChartPrintPreview(TChartView& chart, QPr
   // whole page in a small dialog).
   if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
     dialog->resize(screen->availableGeometry().size() * 0.8);
-  if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+  // Through the dialog's own "Fit width" button where there is one, so that
+  // its tool bar shows the mode in use.
+  bool fitted = false;
+  for (QAction* action : dialog->findChildren<QAction*>())
+    if (!fitted && action->isCheckable() && action->text() == QLatin1String("Fit width")) {
+      action->trigger();
+      fitted = true;
+    }
+  if (auto* preview = dialog->findChild<QPrintPreviewWidget*>(); preview && !fitted)
+    preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
   QPointer<TChartView> guarded(&chart);
   QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(), [guarded](QPrinter* p) {
     if (guarded && p) PaintChartPage(*guarded, *p);
