@@ -60,6 +60,7 @@ TEST(TTamiqForm, CommandsSetStatusOrCloseTheWindow) {
 TEST(TAboutBox, CannotBeSmallerThanBaseMinimum) {
   TAboutBox box;
   EXPECT_EQ(box.windowTitle(), QStringLiteral("About"));
+  EXPECT_EQ(box.windowType(), Qt::Tool);  // a tool window: no task-bar entry of its own
   EXPECT_EQ(box.minimumSize(), QSize(400, 450));
   box.show();
   box.resize(100, 100);
