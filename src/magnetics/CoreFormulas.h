@@ -41,10 +41,15 @@ double Getfx(double Xvalue);
 double Getgx(double Xvalue);
 
 // Langevin argument x of the DC-bias operating point: the point of the grid
-// 0.100, 0.101, …, 10.000 where the magnetisation balance deviates least.
+// 0.100, 0.101, …, 10.000 where the magnetisation balance deviates least
+// (the first of equal ones).
 // Inputs: Bs (mT), mua, L0 (mH), mui, Ve (mm³), Idc (A), p = permitted drop of
 // the reversible permeability (%).  Throws when p, mui, mua or Ve is 0.
+// A bounded search that evaluates a few dozen grid points and returns the
+// very point the full scan below returns.
 double FindXnull(double Bs, double mua, double L0, double mui, double Ve, double Idc, double p);
+// The same by evaluating all 9901 grid points (the reference of FindXnull).
+double FindXnullScan(double Bs, double mua, double L0, double mui, double Ve, double Idc, double p);
 
 // Flux density Bs·L(X) in the unit of Bs; 1 for X ≤ 0 or |X| > 304.
 double GetBx(double X, double Bs);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <thread>
+
 namespace gb::catalogue::test {
 namespace {
 
@@ -75,6 +78,77 @@ TEST(FormulaSmoke, AllDisplayedCoresWithAllCurrentGrades)
                 ASSERT_TRUE(std::isfinite(m::GetFr(*w[0], f, layers)));
             }
     EXPECT_GT(evaluated, 10000);
+}
+
+// The working-point search of "DC-BIAS" returns the very grid point of the
+// full scan, for every displayed core (Ve) with every grade that has the
+// µa(B) curve, at 25 and 100 °C, from a small choke whose working point sits
+// at the start of the grid to one driven far into saturation.  The scan is
+// slow (9901 points): two threads share the grades, and the sanitizer build
+// walks every seventh core.
+TEST(FormulaSmoke, DcBiasWorkingPointSearchIsTheScan)
+{
+    const auto ves = catalogue().numbers("SELECT Ve FROM Kernform WHERE Anzeige = 1");
+    ASSERT_GT(ves.size(), 700u);
+#ifdef GB_SANITIZED
+    const std::size_t step = 7;
+#else
+    const std::size_t step = 1;
+#endif
+    struct Requirement {
+        double l, idc, drop;  // mH, A, %
+    };
+    const Requirement requirements[] = {{0.001, 0.5, 10}, {0.2, 5, 25}, {300, 30, 5}};
+    struct Case {
+        std::string grade;
+        double bs, mua0, mui;
+    };
+    std::vector<Case> cases;
+    for (const auto& g : grades())
+        for (const std::string tag : {"T25", "T100"}) {
+            const Points muaB = curve("MUAB", "B", g.name + tag);
+            if (muaB.empty() || muaB.front().first != 0)
+                continue;
+            cases.push_back({g.name + tag, g.bsAt(tag), muaB.front().second, g.mui});
+        }
+    ASSERT_GE(cases.size(), 20u);
+
+    std::vector<std::string> mismatches[2];
+    long compared[2] = {0, 0};
+    std::map<double, int> xSeen[2];  // where the working points fall on the grid
+    auto work = [&](int t) {
+        for (std::size_t c = std::size_t(t); c < cases.size(); c += 2)
+            for (std::size_t i = 0; i < ves.size(); i += step)
+                for (const auto& r : requirements) {
+                    const Case& k = cases[c];
+                    const double ve = *ves[i][0];
+                    const double fast = m::FindXnull(k.bs, k.mua0, r.l, k.mui, ve, r.idc, r.drop);
+                    const double scan = m::FindXnullScan(k.bs, k.mua0, r.l, k.mui, ve, r.idc, r.drop);
+                    ++compared[t];
+                    ++xSeen[t][std::round(scan)];
+                    if (fast != scan) {
+                        std::ostringstream o;
+                        o << k.grade << " Ve=" << ve << " L=" << r.l << " Idc=" << r.idc << " drop=" << r.drop
+                          << ": search " << fast << ", scan " << scan;
+                        mismatches[t].push_back(o.str());
+                    }
+                }
+    };
+    {
+        std::jthread other(work, 1);
+        work(0);
+    }
+    for (const auto& list : mismatches)
+        for (const auto& text : list)
+            ADD_FAILURE() << text;
+    EXPECT_GE(compared[0] + compared[1], long(ves.size() / step * cases.size() * 3));
+    // The cases reach both ends of the grid and the middle.
+    std::map<double, int> seen = xSeen[0];
+    for (const auto& [x, n] : xSeen[1])
+        seen[x] += n;
+    EXPECT_TRUE(seen.count(0) && seen.count(10)) << "working points between " << seen.begin()->first << " and "
+                                                 << seen.rbegin()->first;
+    EXPECT_GE(seen.size(), 8u);
 }
 
 } // namespace

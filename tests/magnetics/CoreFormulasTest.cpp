@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cmath>
 
 #include "magnetics/MagneticsError.h"
@@ -91,6 +93,32 @@ TEST(DcBiasOperatingPoint, ResultIsAlwaysAGridPoint) {
     EXPECT_LE(x, 10.0);
     EXPECT_NEAR(x * 1000, std::round(x * 1000), 1e-6);
   }
+}
+
+// The bounded search against the full scan far beyond catalogue values
+// (negative and zero currents, µa far from µi, drops near 0 and 100 %, inputs
+// that overflow the balance), where a bound that is too tight would show.
+TEST(DcBiasOperatingPoint, SearchReturnsTheScansPoint) {
+  std::mt19937_64 rng(20240611);
+  auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+  auto logUniform = [&](double a, double b) { return std::exp(uniform(std::log(a), std::log(b))); };
+  int compared = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const double mui = logUniform(10, 30000);
+    const double mua = mui * logUniform(0.3, 3);
+    const double p = i % 50 == 0 ? logUniform(1e-300, 1e-200) : uniform(0.01, 99.99);
+    double idc = logUniform(1e-4, 1e3);
+    if (i % 9 == 0) idc = 0;
+    if (i % 11 == 0) idc = -idc;
+    const double bs = i % 13 == 0 ? -uniform(100, 500) : uniform(100, 600);
+    const double L = logUniform(1e-6, 1e6), Ve = logUniform(1e-2, 1e8);
+    const double search = FindXnull(bs, mua, L, mui, Ve, idc, p);
+    const double scan = FindXnullScan(bs, mua, L, mui, Ve, idc, p);
+    EXPECT_EQ(search, scan) << "Bs=" << bs << " mua=" << mua << " L=" << L << " mui=" << mui << " Ve=" << Ve
+                            << " Idc=" << idc << " p=" << p;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 1500);
 }
 
 TEST(DcBiasOperatingPoint, DivisionByZeroInputsAreClearErrors) {
