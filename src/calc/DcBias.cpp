@@ -93,6 +93,32 @@ QString FindBiasWireSize(const gb::data::TDm& dm, double An, double N) {
   return QString();
 }
 
+TDcBiasPoint DesignDcBias(double Ae, double le, double mui, double Bs, double mua0, double L, double Idc,
+                          double dmurev) {
+  TDcBiasPoint p;
+  p.X0 = m::FindXnull(Bs, mua0, L, mui, Ae * le, Idc, dmurev);
+  const double d = dmurev * 0.01;
+  const double g = m::Getgx(p.X0);
+  p.mue = 1.0 / (1.0 / mui + (1.0 - d - g) / (d * mui * g));
+  p.s = le * (1.0 / p.mue - 1.0 / mui);
+  p.al = m::Mu0 * p.mue * (Ae * 1e-6) / (le * 1e-3) / 1e-9;
+  p.n = 1000.0 * std::sqrt(L / std::fabs(p.al));
+  p.shown.mue = m::RoundHalfEven(p.mue, 0);
+  p.shown.s = m::RoundHalfEven(p.s, 2);
+  p.shown.al = m::RoundHalfEven(p.al, 0);
+  p.shown.n = m::RoundHalfEven(p.n, 0);
+  // A negative gap means µe above µi: the core without gap already keeps the
+  // drop.  Such a design is not shown and not plotted; a typed plot core is
+  // still drawn.
+  if (p.s < 0)
+    p.verdict = TDcBiasPoint::kNegativeGap;
+  else if (!std::isfinite(p.mue) || !std::isfinite(p.n) || p.shown.al == 0 || p.shown.n == 0 || p.shown.mue < 1)
+    p.verdict = TDcBiasPoint::kNoDesign;
+  else
+    p.verdict = TDcBiasPoint::kShown;
+  return p;
+}
+
 TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
   TDcBiasResults out;
   auto refuse = [&out](const QString& text, const QString& focus) {
@@ -129,24 +155,11 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
   if (!(mua0 > 0)) return refuse(kNoMaterialData, QStringLiteral("dblkcbbMaterial"));
 
   // Working point and design.
-  const double X0 = m::FindXnull(Bs, mua0, in.L, in.mui, in.Ae * in.le, in.Idc, in.dmurev);
-  const double d = in.dmurev * 0.01;
-  const double g = m::Getgx(X0);
-  const double mue = 1.0 / (1.0 / in.mui + (1.0 - d - g) / (d * in.mui * g));
-  const double s = in.le * (1.0 / mue - 1.0 / in.mui);
-  const double al = m::Mu0 * mue * (in.Ae * 1e-6) / (in.le * 1e-3) / 1e-9;
-  const double n = 1000.0 * std::sqrt(in.L / std::fabs(al));
-  TDcBiasDesign design;
-  design.mue = m::RoundHalfEven(mue, 0);
-  design.s = m::RoundHalfEven(s, 2);
-  design.al = m::RoundHalfEven(al, 0);
-  design.n = m::RoundHalfEven(n, 0);
-  // A negative gap means µe above µi: the core without gap already keeps the
-  // drop.  Such a design is not shown and not plotted; a typed plot core is
-  // still drawn.
-  if (s < 0) {
+  const TDcBiasPoint point = DesignDcBias(in.Ae, in.le, in.mui, Bs, mua0, in.L, in.Idc, in.dmurev);
+  TDcBiasDesign design = point.shown;
+  if (point.verdict == TDcBiasPoint::kNegativeGap) {
     out.warnings.push_back({kNegativeGap, QStringLiteral("neBiasL")});
-  } else if (!std::isfinite(mue) || !std::isfinite(n) || design.al == 0 || design.n == 0 || design.mue < 1) {
+  } else if (point.verdict == TDcBiasPoint::kNoDesign) {
     out.warnings.push_back({kNoBiasDesign, QStringLiteral("neBiasL")});
   } else {
     if (in.copyToPlot) {

@@ -62,6 +62,27 @@ struct TDcBiasDesign {
   QString wire;     // "GROESSE (AWG n)" or empty when no wire fits
 };
 
+// The design at the working point, before the page shows it: the unrounded
+// figures, the output group as rounded, and whether the page shows it.
+struct TDcBiasPoint {
+  enum TVerdict { kShown, kNegativeGap, kNoDesign };
+  double X0 = 0;   // Langevin argument of the working point
+  double mue = 0;  // unrounded µe, s [mm], AL [nH], N
+  double s = 0;
+  double al = 0;
+  double n = 0;
+  TDcBiasDesign shown;  // rounded as shown; no wire
+  TVerdict verdict = kNoDesign;
+};
+
+// Working point (FindXnull), µe, s, AL and N of "Calculate" for a core (Ae
+// [mm²], le [mm]) and a material (µi, Bs [mT] and µa at B = 0 at the chosen
+// temperature), for L [mH] at Idc [A] with the drop dµrev [%].  The inputs
+// are those CalculateDCBias has checked (Ae, le, µi, Bs, µa(0) > 0, 0 <
+// dµrev < 100, L > 0).
+TDcBiasPoint DesignDcBias(double Ae, double le, double mui, double Bs, double mua0, double L, double Idc,
+                          double dmurev);
+
 struct TDcBiasResults {
   std::optional<TDcBiasDesign> design;
   // The plot group afterwards (unset = unchanged).

@@ -270,6 +270,11 @@ double FindXnull(double Bs, double mua, double L0, double mui, double Ve, double
   return bestK / 1000.0;
 }
 
+double GetRdc(double Ln, double N, double d) {
+  if (d == 0.0) return 0.0;
+  return RhoCopper * (Ln * 0.001) * N / (Pi / 4 * (d * 0.001) * (d * 0.001));
+}
+
 double GetSkin(double f) {
   if (f <= 0.0) return 0.0;
   return 1000.0 * std::sqrt(RhoCopper / (Pi * Mu0 * f * 1000.0));

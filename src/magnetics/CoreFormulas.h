@@ -64,6 +64,11 @@ double Getmurevx(double X, double mui);
 // Inductance (mH) of N turns: N²·AL/10⁶.
 double GetL2(double Al, double N);
 
+// DC resistance (Ω) of N turns of round copper wire of bare diameter d (mm)
+// on a mean turn length Ln (mm): ρ·Ln·N/(π/4·d²), ρ the copper of GetSkin.
+// 0 for d = 0.
+double GetRdc(double Ln, double N, double d);
+
 // Skin depth in copper (mm) at f (kHz); 0 for f ≤ 0.
 double GetSkin(double f);
 
