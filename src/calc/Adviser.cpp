@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -539,11 +540,13 @@ TAdviserResults Advise(const TAdviserCatalogue& catalogue, const TAdviserInputs&
   std::vector<std::vector<TTransformerDesign>> transformersByCore(inductor ? 0 : cores.size());
   std::vector<std::vector<int>> failuresByCore(cores.size());
   std::atomic<std::size_t> next{0};
-  std::atomic<bool> stopped{false};
+  std::atomic<bool> stopped{false}, aborted{false};
   std::mutex report;
-  auto work = [&] {
+  std::exception_ptr failure;  // the first exception of a worker, thrown again below
+  auto sweep = [&] {
     for (;;) {
       ClearUpperVectorState();
+      if (aborted) return;
       if (progress && progress->cancel) {
         stopped = true;
         return;
@@ -589,6 +592,15 @@ TAdviserResults Advise(const TAdviserCatalogue& catalogue, const TAdviserInputs&
       }
     }
   };
+  auto work = [&] {
+    try {
+      sweep();
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(report);
+      if (!failure) failure = std::current_exception();
+      aborted = true;
+    }
+  };
   const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t threads =
       std::min<std::size_t>(in.threads > 0 ? std::size_t(in.threads) : hardware, std::max<std::size_t>(1, cores.size()));
@@ -597,6 +609,7 @@ TAdviserResults Advise(const TAdviserCatalogue& catalogue, const TAdviserInputs&
     for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
   }
+  if (failure) std::rethrow_exception(failure);
   out.cancelled = stopped;
 
   for (std::size_t slot = 0; slot < cores.size(); ++slot) {
