@@ -532,6 +532,19 @@ TAdviserResults Advise(const TAdviserCatalogue& catalogue, const TAdviserInputs&
     // r of "Cont. flyback" at D, rounded as the page shows it.
     const auto r = EquivalentFrequencyRatio(kContFlyback, in.inductor.duty, 0);
     ctx.ratio = r ? m::RoundHalfEven(*r, 2) : 0;
+    // The loss tables are read at the core temperature itself: one they do
+    // not hold leaves every core loss unknown, which the user should hear.
+    std::set<double> held;
+    for (int gi : grades)
+      if (const auto& losses = catalogue.grades[std::size_t(gi)].losses)
+        for (double T : losses->pv.Temperatures()) held.insert(T);
+    if (in.inductor.ripple > 0 && !held.empty() && !held.count(ctx.T)) {
+      QStringList list;
+      for (double T : held) list << QString::fromStdString(m::FormatGeneral(T));
+      out.warnings << QStringLiteral("The loss tables hold no values at Ta + ΔT = %1 °C (they hold %2 °C): every core "
+                                     "loss is unknown.")
+                          .arg(QString::fromStdString(m::FormatGeneral(ctx.T)), list.join(QStringLiteral(", ")));
+    }
   }
 
   // Core types are shared out among the threads; each keeps its results

@@ -220,6 +220,9 @@ struct TAdviserResults {
   std::vector<TInductorDesign> inductors;       // rank order
   std::vector<TTransformerDesign> transformers;  // rank order
   bool cancelled = false;
+  // What the user should know about the whole result (a core temperature
+  // Ta + ΔT the loss tables do not hold).
+  QStringList warnings;
 };
 
 // For a caller that runs the sweep off its own thread: set `cancel` to stop

@@ -384,6 +384,12 @@ TPvTable TPvTable::Read(const gb::data::TDm& dm, const QString& materialName) {
   return table;
 }
 
+std::vector<double> TPvTable::Temperatures() const {
+  std::vector<double> list;
+  for (const auto& e : byT_) list.push_back(e.first);
+  return list;
+}
+
 const TPvTable::TAtT* TPvTable::At(double T) const {
   const auto it = std::lower_bound(byT_.begin(), byT_.end(), T,
                                    [](const std::pair<double, TAtT>& e, double t) { return e.first < t; });

@@ -137,6 +137,8 @@ class TPvTable {
   // One query.  A grade without a column in PVT throws NoDataError.
   static TPvTable Read(const gb::data::TDm& dm, const QString& materialName);
   bool IsEmpty() const { return byT_.empty(); }
+  // The temperatures the table holds, ascending.
+  std::vector<double> Temperatures() const;
   // The tabulated Pv [kW/m³] at a grid point; 0 where there is none.
   double Value(double f, double B, double T) const;
   // The grid value, or between grid points the reader's estimate at the

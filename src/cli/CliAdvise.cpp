@@ -121,7 +121,8 @@ const char* const kAdviseHelp =
     "largest Ptrans margin (transformer). \"pareto\" marks the designs no other beats in both.\n\n"
     "inductor: the storage choke as \"DC-BIAS\" designs it at 100 °C (air gap s, AL, N, µe),\n"
     "the thickest wire whose N turns fit at fCu, copper and core loss, the peak flux density\n"
-    "below Bs at 100 °C and the temperature rise Rth·(Pcu + Pcore) for cores with an Rth.\n"
+    "below Bs at 100 °C and the temperature rise Rth·(Pcu + Pcore) within dT (core types\n"
+    "without an Rth, the ring cores, cannot show it and are not offered).\n"
     "  --l MH       inductance as \"DC-BIAS\" takes it [mH]; at Idc it falls by at most --drop\n"
     "  --idc A      DC current [A]\n"
     "  --ripple A   ripple current peak to peak [A] (default 0: no core loss)\n"
@@ -134,7 +135,8 @@ const char* const kAdviseHelp =
     "  --f KHZ        converter frequency [kHz]\n"
     "  --converter T  converter type\n\n"
     "Both:\n"
-    "  --ta C         ambient temperature [°C] (default 40); the core loss is read at Ta + dT\n"
+    "  --ta C         ambient temperature [°C] (default 40); the core loss is read at Ta + dT,\n"
+    "                 which the loss tables must hold (25, 30, 40 ... 150 °C)\n"
     "  --dt K         allowed temperature rise [K] (default 40)\n"
     "  --fcu X        copper space factor (default 0.4)\n"
     "  --families L   only these core families (comma-separated, e.g. E,ETD,PQ)\n"
@@ -240,7 +242,7 @@ Output Advise(gb::data::TDm& dm, const QStringList& args) {
   QJsonObject failures;
   for (std::size_t t = 0; t < r.failures.size(); ++t)
     failures.insert(gb::calc::AdviserTestKey(in.mode, int(t)), r.failures[t]);
-  QJsonArray warnings;
+  QJsonArray warnings = QJsonArray::fromStringList(r.warnings);
   if (const QString summary = gb::calc::AdviserFailureSummary(in, r); !summary.isEmpty()) warnings.append(summary);
   const QJsonObject doc{{"command", "advise"},
                         {"mode", mode},

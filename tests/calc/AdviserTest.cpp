@@ -434,6 +434,22 @@ TEST_F(Adviser, ARequirementNobodyMeetsGivesTheFailureCounts) {
   EXPECT_EQ(AdviserFailureSummary(cool, Advise(*catalogue, Choke(0.2, 5, 1, 100))), QString());
 }
 
+// Core loss is read at Ta + ΔT itself: a temperature between those of the
+// loss tables leaves every loss unknown (the designs stay), and says so.
+TEST_F(Adviser, CoreTemperatureOffTheLossTablesIsNamed) {
+  TAdviserInputs in = Choke(0.2, 5, 1, 100);
+  EXPECT_TRUE(Advise(*catalogue, in).warnings.isEmpty());
+  in.inductor.Ta = 45;
+  const TAdviserResults r = Advise(*catalogue, in);
+  ASSERT_EQ(r.warnings.size(), 1);
+  EXPECT_TRUE(r.warnings[0].startsWith("The loss tables hold no values at Ta + ΔT = 85 °C (they hold 25, 30, 40, "))
+      << r.warnings[0].toStdString();
+  ASSERT_GT(r.feasible, 100);
+  for (const auto& d : r.inductors) EXPECT_FALSE(d.pCore || d.pTotal || d.dT || d.pareto);
+  in.inductor.ripple = 0;  // no ripple, no core loss to read
+  EXPECT_TRUE(Advise(*catalogue, in).warnings.isEmpty());
+}
+
 TEST_F(Adviser, RefusedRequirementsNameTheirInput) {
   struct Case {
     const char* input;

@@ -131,7 +131,11 @@ TEST(CliAdvise, NoDesignGivesTheFailureCounts) {
   EXPECT_EQ(doc["feasible"].toInt(), 0);
   EXPECT_TRUE(doc["designs"].toArray().isEmpty());
   EXPECT_GT(doc["failures"].toObject()["temperature"].toInt(), 1000);
-  const QString summary = doc["warnings"].toArray().at(0).toString();
+  // Ta + ΔT = 40.01 °C lies between the loss tables' temperatures: said first.
+  const QJsonArray warnings = doc["warnings"].toArray();
+  ASSERT_EQ(warnings.size(), 2);
+  EXPECT_TRUE(warnings[0].toString().startsWith("The loss tables hold no values at Ta + ΔT = 40.01 °C"));
+  const QString summary = warnings[1].toString();
   EXPECT_TRUE(summary.startsWith("All 7710 candidates fail: ")) << summary.toStdString();
   EXPECT_TRUE(summary.contains(" run hotter than 0.01 K")) << summary.toStdString();
 
