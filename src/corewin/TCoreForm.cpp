@@ -286,7 +286,7 @@ void TCoreForm::pgMainChange() {
   }
   switch (page) {
     case UeT:
-      ueT_->DrawUeTCurve();
+      ueT_->SelectionChanged();
       break;
     case WireCalc:
       wire_->CalculateWire(false);
@@ -376,7 +376,7 @@ void TCoreForm::FilterCoreVariants() {
 void TCoreForm::RunPageDispatch() {
   switch (pgMain_->currentIndex()) {
     case UeT:
-      ueT_->DrawUeTCurve();
+      ueT_->SelectionChanged();
       break;
     case PTrans:
       ptrans_->CalculatePtrans();
