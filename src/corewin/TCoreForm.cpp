@@ -423,10 +423,12 @@ void TCoreForm::dsCoreListDataChange() {
                           variants.AsText(QStringLiteral("Ae")).isEmpty() ||
                           variants.AsText(QStringLiteral("le")).isEmpty();
   DisableCalculatingActions(incomplete);
+  if (alValue_) alValue_->SelectionChanged();
 }
 
 void TCoreForm::dsMaterialListDataChange() {
   InvisibleMaterialControls();
+  if (alValue_) alValue_->SelectionChanged();
   const gb::calc::TRow material = SelectedMaterial();
   ptrans_->PresetTemperatureRise(material.Number(QStringLiteral("dT")), gb::calc::PresetTemperatureRise(material));
 }
