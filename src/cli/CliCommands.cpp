@@ -336,8 +336,8 @@ QString ProgramHelp() {
       "  --catalogue PATH   use the catalogue file PATH instead of the one above\n"
       "  --help             this text; COMMAND --help for the command's options\n\n"
       "Output is JSON (--csv: curve points as CSV). Numbers may be written 2.5 or 2,5.\n"
-      "Exit codes: 0 done (warnings are listed in \"warnings\"), 1 catalogue not opened,\n"
-      "2 input refused, 3 no data for this selection.\n");
+      "Exit codes: 0 done (warnings are listed in \"warnings\"), 1 catalogue cannot be read\n"
+      "(not opened, damaged, locked), 2 input refused, 3 no data for this selection.\n");
 }
 
 Output RunCommand(gb::data::TDm& dm, const QString& command, const QStringList& args) {

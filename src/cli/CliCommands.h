@@ -15,7 +15,8 @@ struct Output {
 };
 
 // Runs one subcommand on an open catalogue.  Throws Refused for bad input;
-// gb::data::NoDataError when the catalogue has no data for the selection.
+// gb::data::NoDataError when the catalogue has no data for the selection;
+// gb::data::CatalogueReadError when the catalogue is damaged or locked.
 Output RunCommand(gb::data::TDm& dm, const QString& command, const QStringList& args);
 
 // Help texts.

@@ -17,7 +17,7 @@ namespace gb::cli {
 
 // Exit codes.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitCatalogue = 1;  // the catalogue could not be opened
+inline constexpr int kExitCatalogue = 1;  // the catalogue cannot be read (not opened, damaged, locked)
 inline constexpr int kExitRefused = 2;    // bad arguments, unknown core or material
 inline constexpr int kExitNoData = 3;     // the catalogue has no data for the selection
 

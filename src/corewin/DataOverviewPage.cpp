@@ -35,6 +35,7 @@
 #include "widgets/Guarded.h"
 #include "calc/Readout.h"
 #include "calc/TRow.h"
+#include "data/DataErrors.h"
 #include "data/TDm.h"
 #include "magnetics/Numeric.h"
 #include "data/UserCores.h"
@@ -185,13 +186,10 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
   }
   userLayout->addWidget(bar);
 
-  adsUserData_ = new QSqlTableModel(this, form_.Dm().conGbx());
+  // The user cores by name, read completely on every refresh (no statement
+  // stays open while the window idles).
+  adsUserData_ = new gb::data::TUserCoreTable(form_.Dm().conGbx(), this);
   adsUserData_->setObjectName(QStringLiteral("adsUserData"));
-  adsUserData_->setTable(QStringLiteral("Kernform"));
-  adsUserData_->setFilter(QStringLiteral("CORE_SOURCE_ID = 2"));
-  adsUserData_->setEditStrategy(QSqlTableModel::OnManualSubmit);
-  const int kerntypColumn = adsUserData_->record().indexOf(QStringLiteral("Kerntyp"));
-  adsUserData_->setSort(kerntypColumn, Qt::AscendingOrder);
 
   grid_ = new QTableView(grpUser);
   grid_->setObjectName(QStringLiteral("dbdvgrdUserData"));
@@ -347,8 +345,11 @@ void TDataOverviewPage::CopyCoreData() {
 
 void TDataOverviewPage::RefreshUserData() {
   gb::widgets::BusyCursor busy;
-  adsUserData_->select();
   gb::data::TDm& dm = form_.Dm();
+  dm.AttachMadeUserDatabase();  // another program may have saved the first user core
+  // A grid that cannot be read says why (a damaged or locked catalogue goes
+  // to the program-wide error handler).
+  adsUserData_->Reload();
   gb::data::TStandingList& head = *dm.adsCoreHeadList();
   if (head.IsOpen()) {
     const QVariant key = head.FieldByName(QStringLiteral("N"));
@@ -361,7 +362,7 @@ void TDataOverviewPage::RefreshUserData() {
       variants.Refresh();
       variants.First();
     }
-  } catch (const std::exception&) {
+  } catch (const gb::data::DataError&) {
     // the variant list keeps its rows; nothing to report
   }
 }

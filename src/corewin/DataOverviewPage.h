@@ -5,9 +5,10 @@
 
 #include <QWidget>
 
+#include "data/UserCores.h"
+
 class QLineEdit;
 class QSpinBox;
-class QSqlTableModel;
 class QTabWidget;
 class QTableView;
 
@@ -54,7 +55,7 @@ class TDataOverviewPage : public QWidget {
   QList<QLineEdit*> coreFields_;
   QList<QLineEdit*> materialFields_;
   QSpinBox* edtCoreCount_ = nullptr;
-  QSqlTableModel* adsUserData_ = nullptr;
+  gb::data::TUserCoreTable* adsUserData_ = nullptr;
   QTableView* grid_ = nullptr;
 };
 
