@@ -332,7 +332,7 @@ TEST_F(PvPage, DamagedSteinmetzTableIsReportedNotNoData) {
 
   ASSERT_EQ(messages_.Messages().size(), 1u) << messages_.Texts().join('|').toStdString();
   EXPECT_EQ(messages_.Messages()[0].kind, gb::widgets::MessageKind::Error);
-  EXPECT_TRUE(messages_.Messages()[0].text.contains("the catalogue is damaged: database disk image is malformed"))
+  EXPECT_TRUE(messages_.Messages()[0].text.contains("The catalogue is damaged: database disk image is malformed"))
       << messages_.Messages()[0].text.toStdString();
   EXPECT_FALSE(Find<QLabel>("lblSteinmetz")->text().contains(gb::data::NoDataError::Text()));
   EXPECT_EQ(page_->Steinmetz()->rowCount(), 0);
