@@ -103,7 +103,7 @@ TWarnings CheckDcBiasInput(const TDcBiasInputs& in) {
     if (!(in.plotN > 0)) return {{kPlotNPositive, QStringLiteral("neBiasPlotN")}};
     if (auto refused = RangeRefusal(kBiasPlotNRange, in.plotN)) return {*refused};
   }
-  // The model divides by the drop, by 1 − drop and by the current's square.
+  // The model divides by the drop and by 1 − drop; without a current there is no bias.
   if (auto refused = RangeRefusal(kBiasDropRange, in.dmurev)) return {*refused};
   if (auto refused = RangeRefusal(kBiasLRange, in.L)) return {*refused};
   if (!(in.Idc > 0)) return {{kBiasNeedsCurrent, QStringLiteral("neBiasIdc")}};
@@ -133,7 +133,8 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
   const QString column = in.materialName + (t100 ? QStringLiteral("T100") : QStringLiteral("T25"));
   const double Bs = t100 ? in.Bs100 : in.Bs25;
 
-  if (const TWarnings refused = CheckDcBiasInput(in); !refused.empty()) return refuse(refused.front().text, refused.front().focus);
+  if (const TWarnings refused = CheckDcBiasInput(in); !refused.empty())
+    return refuse(refused.front().text, refused.front().focus);
   out.plotL = m::RoundHalfEven(m::GetL2(in.plotAl, in.plotN), 4);
 
   if (in.Ae == 0 || in.le == 0) return refuse(kInvalidCoreInputData, {});
@@ -175,9 +176,8 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
   const bool balanced = (X0 > m::kXnullMin && (balance(X0 - 0.001) < 0) != (b0 < 0)) ||
                         (X0 < m::kXnullMax && (balance(X0 + 0.001) < 0) != (b0 < 0));
   const bool overloaded = !balanced && b0 < 0;
-  // A negative gap means µe above µi: the core without gap already keeps the
-  // drop.  Such a design is not shown and not plotted; a typed plot core is
-  // still drawn.
+  // Neither is a design: it is not shown and not plotted; a typed plot core
+  // is still drawn.  A negative gap means µe above µi.
   if (overloaded) {
     out.warnings.push_back({BiasOverloadText(in.L, in.Idc, in.dmurev), QStringLiteral("neBiasL")});
   } else if (s < 0 || !balanced) {
