@@ -143,9 +143,9 @@ void WithFringeFlux(const TAlInputs& in, TAlResults& out) {
   if (in.rgAlInput2 == 0) {
     // The fitted law holds for gaps of 0.1 … 3.5 mm only.
     const double s = RoundHalfEven(gb::magnetics::GetsWithFringeFlux(input, in.K1, in.K2), 2);
-    if (!std::isfinite(s) || s < 0.1 || s > 3.5) {
-      out.warnings.push_back({FringeAlRangeWarning(gb::magnetics::GetAlWithFringeFlux(3.5, in.K1, in.K2),
-                                                   gb::magnetics::GetAlWithFringeFlux(0.1, in.K1, in.K2)),
+    if (!std::isfinite(s) || s < kFringeGapMin || s > kFringeGapMax) {
+      out.warnings.push_back({FringeAlRangeWarning(gb::magnetics::GetAlWithFringeFlux(kFringeGapMax, in.K1, in.K2),
+                                                   gb::magnetics::GetAlWithFringeFlux(kFringeGapMin, in.K1, in.K2)),
                               {}});
       out.gbAl2.withheld = true;
       return;
@@ -153,7 +153,7 @@ void WithFringeFlux(const TAlInputs& in, TAlResults& out) {
     out.gbAl2.result = s;
     alHenry = input / 1e9;
   } else {
-    if (input < 0.1 || input > 3.5) {
+    if (input < kFringeGapMin || input > kFringeGapMax) {
       out.warnings.push_back({kFringeGapRange, QStringLiteral("neAlFringeFlux")});
       return;
     }

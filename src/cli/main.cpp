@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   try {
     const gb::cli::Output output = gb::cli::RunCommand(dm, command, args);
     PrintOut(output.out);
+    for (const QString& warning : output.warnings) PrintErr(QStringLiteral("warning: ") + warning);
     return output.exitCode;
   } catch (const gb::data::CatalogueReadError& e) {
     // Damaged or locked: the catalogue cannot be read, whatever was asked.

@@ -100,6 +100,19 @@ double GetmueAl(double mua, double Ae, double Le, double mui, double Al) {
 
 double GetL2(double Al, double N) { return N * N * Al / 1e6; }
 
+double BiasBalance(double x, double Bs, double mua, double L0, double mui, double Ve, double Idc, double p) {
+  const double b = Bs / 1000.0;
+  const double q = p / 100.0;
+  const double v = Ve * 1e-9;
+  const double l = L0 * 0.001;
+  const double f = Getfx(x);
+  const double g = Getgx(x);
+  const double t = (1.0 - q - g) / (q * mui * g);
+  const double left = std::pow((b * f / Mu0) * (1.0 / mua + t), 2);
+  const double right = Idc * Idc * (1.0 - q) * l / (Mu0 * v) * (1.0 / (mui * g) + t);
+  return left - right;
+}
+
 double FindXnull(double Bs, double mua, double L0, double mui, double Ve, double Idc, double p) {
   if (p == 0.0)
     throw MagneticsError("DC-bias operating point: the permitted permeability drop must not be 0 %.");
@@ -110,27 +123,25 @@ double FindXnull(double Bs, double mua, double L0, double mui, double Ve, double
   if (Ve == 0.0)
     throw MagneticsError("DC-bias operating point: the core has no effective volume (Ve = 0).");
 
-  const double b = Bs / 1000.0;
-  const double q = p / 100.0;
-  const double v = Ve * 1e-9;
-  const double l = L0 * 0.001;
-
   double bestX = 0.0;
   double bestDeviation = 0.0;
+  double previousX = 0.0;
   double previousDeviation = 0.0;
   // Grid 0.100 … 10.000 in steps of 0.001: 9901 points, each the double nearest its decimal value.
+  // The two sides span orders of magnitude over the grid: a small deviation far
+  // from the balance can undercut the deviation next to it, so the first change
+  // of sign decides (the nearer of its two points); the least deviation only
+  // where the balance never changes sign.
   for (int k = 100; k <= 10000; ++k) {
     const double x = k / 1000.0;
-    const double f = Getfx(x);
-    const double g = Getgx(x);
-    const double t = (1.0 - q - g) / (q * mui * g);
-    const double left = std::pow((b * f / Mu0) * (1.0 / mua + t), 2);
-    const double right = Idc * Idc * (1.0 - q) * l / (Mu0 * v) * (1.0 / (mui * g) + t);
-    const double d = left - right;
-    if (previousDeviation == 0.0 || std::fabs(bestDeviation) > std::fabs(d)) {
+    const double d = BiasBalance(x, Bs, mua, L0, mui, Ve, Idc, p);
+    if (k > 100 && ((previousDeviation < 0) != (d < 0)))
+      return std::fabs(previousDeviation) <= std::fabs(d) ? previousX : x;
+    if (k == 100 || std::fabs(bestDeviation) > std::fabs(d)) {
       bestDeviation = d;
       bestX = x;
     }
+    previousX = x;
     previousDeviation = d;
   }
   return bestX;

@@ -40,11 +40,17 @@ double Getfx(double Xvalue);
 // Throws for x = 0.
 double Getgx(double Xvalue);
 
-// Langevin argument x of the DC-bias operating point: the point of the grid
-// 0.100, 0.101, …, 10.000 where the magnetisation balance deviates least.
+// Langevin argument x of the DC-bias operating point on the grid 0.100, 0.101,
+// …, 10.000: where the magnetisation balance first changes sign (the nearer
+// grid point), or, if it never does, where it deviates least.
 // Inputs: Bs (mT), mua, L0 (mH), mui, Ve (mm³), Idc (A), p = permitted drop of
 // the reversible permeability (%).  Throws when p, mui, mua or Ve is 0.
 double FindXnull(double Bs, double mua, double L0, double mui, double Ve, double Idc, double p);
+// The magnetisation balance FindXnull minimises, at x: the flux side minus the
+// current side.  Negative where the current asks for more than the core gives.
+double BiasBalance(double x, double Bs, double mua, double L0, double mui, double Ve, double Idc, double p);
+inline constexpr double kXnullMin = 0.1;  // the grid FindXnull walks
+inline constexpr double kXnullMax = 10.0;
 
 // Flux density Bs·L(X) in the unit of Bs; 1 for X ≤ 0 or |X| > 304.
 double GetBx(double X, double Bs);

@@ -140,7 +140,11 @@ TEST_F(CliOnTestCatalogue, RefusalsExitTwoWithOneLine) {
       {QStringList{"material", "KX99"}, "unknown material 'KX99'"},
       {QStringList{"core", "E 20/10/6", "--with-hole"}, "no such variant"},
       {QStringList{"uet"} + kSelection + QStringList{"--gap", "100", "--csv"},
-       "uet: The air gap must be shorter than the magnetic path length le = 100 mm."},
+       "uet: --gap 100: The air gap must be shorter than the magnetic path length le = 100 mm."},
+      // A number beyond what a double holds is out of range, not "not a number".
+      {QStringList{"uet"} + kSelection + QStringList{"--gap", "1e999"}, "--gap: '1e999' is out of range"},
+      {QStringList{"al"} + kSelection + QStringList{"--fringe-al", "0"}, "--fringe-al must be greater than 0"},
+      {QStringList{"al"} + kSelection + QStringList{"--al-n", "250"}, "--turns must be greater than 0"},
   };
   for (const auto& c : cases) {
     const auto run = Call(c.args);

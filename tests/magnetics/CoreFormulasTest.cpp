@@ -82,6 +82,19 @@ TEST(DcBiasOperatingPoint, WorkedExamples) {
   EXPECT_NEAR(FindXnull(390, 3000, 10, 2000, 5000, 1, 10), 4.587, 1e-9);
 }
 
+// The balance runs over orders of magnitude: near x = 0.1 it deviates less
+// (−109) than next to its change of sign near x = 9.27, which is the working
+// point all the same.
+TEST(DcBiasOperatingPoint, TheChangeOfSignDecides) {
+  const double x = FindXnull(490, 2000, 1, 2000, 10000, 3, 70);
+  EXPECT_NEAR(x, 9.266, 1e-9);
+  const double before = BiasBalance(x - 0.001, 490, 2000, 1, 2000, 10000, 3, 70);
+  const double after = BiasBalance(x + 0.001, 490, 2000, 1, 2000, 10000, 3, 70);
+  EXPECT_TRUE((before < 0) != (after < 0));
+  EXPECT_LT(std::fabs(BiasBalance(0.1, 490, 2000, 1, 2000, 10000, 3, 70)),
+            std::fabs(BiasBalance(x, 490, 2000, 1, 2000, 10000, 3, 70)));
+}
+
 TEST(DcBiasOperatingPoint, ResultIsAlwaysAGridPoint) {
   // Inputs that never balance still give a point of the grid, at one of its ends here.
   const double high = FindXnull(390, 3000, 1e6, 2000, 5000, 100, 10);
