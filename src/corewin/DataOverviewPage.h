@@ -11,6 +11,7 @@ class QLineEdit;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
+class QSortFilterProxyModel;
 
 namespace gb::calc {
 class TRow;
@@ -45,6 +46,8 @@ class TDataOverviewPage : public QWidget {
 
   QSqlTableModel* UserData() const { return adsUserData_; }
   QTableView* Grid() const { return grid_; }
+  // The grid's cell of a user core's field (row of UserData()).
+  QModelIndex GridIndex(int row, const QString& field) const;
   QSpinBox* CoreCount() const { return edtCoreCount_; }
 
  private:
@@ -57,6 +60,8 @@ class TDataOverviewPage : public QWidget {
   QSpinBox* edtCoreCount_ = nullptr;
   gb::data::TUserCoreTable* adsUserData_ = nullptr;
   QTableView* grid_ = nullptr;
+  QSortFilterProxyModel* shownUserData_ = nullptr;  // the grid's columns of adsUserData_
+  QList<int> shownColumns_;                        // their columns in adsUserData_, in order
 };
 
 }  // namespace gb::corewin

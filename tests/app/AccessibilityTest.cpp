@@ -4,6 +4,7 @@
 // list offers one item per core type while it is open and none while it is
 // closed, and the program closes after such walks.
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -111,4 +112,29 @@ TEST(WindowsForAccessibilityClients, SmallTreesOnTheDeliveredCatalogue) {
   main.close();
   program.reset();
   gb::test::ProcessEvents();
+}
+
+// The user-core grid holds only the columns it shows: with many user cores
+// the window stays a small tree (every user core used to bring 31 cells, 20
+// of them hidden columns).
+TEST(WindowsForAccessibilityClients, UserCoreGridExposesItsShownColumnsOnly) {
+  gb::test::AccessibilityOn accessibility;
+  auto program = std::make_unique<gb::test::DeliveredProgram>();
+  gb::app::TMainForm& main = *program->form;
+  main.OpenCoreWindow(gb::corewin::TCoreForm::DataOverview);
+  gb::test::ProcessEvents();
+  gb::corewin::TCoreForm* core = main.CoreForm();
+  const int type = static_cast<int>(program->dm.adsCoreHeadList()->AsNumber(QStringLiteral("N")));
+  QString error;
+  ASSERT_TRUE(program->dm.CreateUserCore(type, 1, &error)) << error.toStdString();
+  for (int i = 0; i < 99; ++i) ASSERT_TRUE(program->dm.CreateUserCore(type, 1, &error)) << error.toStdString();
+  core->Action(QStringLiteral("acRefreshUserData"))->trigger();
+  gb::test::ProcessEvents();
+  auto* grid = core->findChild<QAbstractItemView*>("dbdvgrdUserData");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->model()->rowCount(), 100);
+  ASSERT_EQ(grid->model()->columnCount(), 10);
+  const int cells = CountAccessible(grid);
+  EXPECT_LE(cells, 101 * 11 + 20) << cells;  // rows and header × shown columns and row header
+  EXPECT_LE(CountAccessible(Frame(core)), kMostObjectsOfAWindow);
 }
