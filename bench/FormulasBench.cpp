@@ -8,6 +8,7 @@ using namespace gb::magnetics;
 // and the full scan of all 9901 grid points it stands for.
 static void BM_FindXnull(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(FindXnull(390, 3000, 1, 2000, 5000, 1, 10));
+  state.counters["points"] = FindXnullEvaluations(390, 3000, 1, 2000, 5000, 1, 10);
 }
 BENCHMARK(BM_FindXnull);
 

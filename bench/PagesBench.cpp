@@ -1,8 +1,12 @@
 // Each page's command as the user runs it, chart update included, on the
 // delivered catalogue: the cases that once froze the program (Clear chart,
 // then a curve of a large µe; an empty curve before a wide one) included.
-// Each must stay well within one frame (16 ms).
+// Each must stay well within one frame (16 ms).  Also the core window as an
+// accessibility client meets it: one walk of its whole tree, and closing
+// the window after walks (the core list walked open once).
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -96,6 +100,48 @@ void BM_AlValue_Calculate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AlValue_Calculate)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Every object below `iface`, asked what a client asks (role, name, state).
+int Walk(QAccessibleInterface* iface) {
+  if (!iface || !iface->isValid()) return 0;
+  benchmark::DoNotOptimize(iface->role());
+  benchmark::DoNotOptimize(iface->text(QAccessible::Name));
+  benchmark::DoNotOptimize(iface->state());
+  int count = 1;
+  for (int i = 0; i < iface->childCount(); ++i) count += Walk(iface->child(i));
+  return count;
+}
+
+void BM_CoreWindow_AccessibleWalk(benchmark::State& state) {
+  Window& w = Shared();
+  w.GoTo(gb::corewin::TCoreForm::DataOverview);
+  int objects = 0;
+  for (auto _ : state) objects = Walk(QAccessible::queryAccessibleInterface(w.form.get()));
+  state.counters["objects"] = objects;
+}
+BENCHMARK(BM_CoreWindow_AccessibleWalk)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_CoreWindow_CloseAfterWalk(benchmark::State& state) {
+  Window& w = Shared();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<gb::corewin::TCoreForm>(w.dm);
+    form->resize(1000, 700);
+    form->show();
+    QApplication::processEvents();
+    auto* cores = form->findChild<QComboBox*>("dblkcbbCore");
+    cores->showPopup();
+    QApplication::processEvents();
+    Walk(QAccessible::queryAccessibleInterface(form.get()));
+    cores->hidePopup();
+    QApplication::processEvents();
+    Walk(QAccessible::queryAccessibleInterface(form.get()));
+    state.ResumeTiming();
+    form.reset();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_CoreWindow_CloseAfterWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev libqt6svg6
+  qt6-base-private-dev
   libgl-dev
   sqlite3 libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

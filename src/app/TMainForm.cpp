@@ -503,6 +503,13 @@ void TMainForm::acChartPropertiesExecute() { gb::charts::ShowChartSettings(Activ
 void TMainForm::ExportChart(int kind) {
   gb::charts::TChartView* chart = ActiveChart();
   if (!chart) return;
+  // A spreadsheet of an empty chart would hold nothing: said before the
+  // user picks a file, not after.
+  if (chart->CurveCount() == 0 && kind != gb::charts::kExportTxt && kind != gb::charts::kExportHtml &&
+      kind != gb::charts::kExportXml) {
+    ShowWarning(gb::charts::kNothingToExportText, this);
+    return;
+  }
   const QString chosen = AskSaveFileName(this, gb::charts::ExportFilter(kind));
   if (chosen.isEmpty()) return;
   // The dialog asked about the name as typed; a file under the name with the

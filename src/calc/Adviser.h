@@ -5,7 +5,9 @@
 //  1. "DC-BIAS" at 100 °C (Bs100 and the grade's µa(B) at 100 °C, the hot
 //     case of a power choke): working point, µe, s, AL, N as the page
 //     computes and rounds them (DesignDcBias).  No design where the page
-//     shows none (negative gap, impossible values, N rounding to 0).  L is
+//     shows none (no working point on the magnetisation curve, negative gap,
+//     impossible values, N rounding to 0).  A gap beyond the fringe-flux
+//     model's 3.5 mm, which the page shows with a warning, stays.  L is
 //     the inductance as the page takes it: without bias; at Idc the
 //     reversible inductance has fallen by at most dµrev.
 //  2. Winding of the page's N turns: the thickest wire of the wire table
@@ -14,7 +16,8 @@
 //     winding space: turns per layer = ⌊hWickel/D⌋ with D = d/√FCU the
 //     overall diameter, layers m = ⌈N/turns per layer⌉, m·D ≤ An/hWickel.
 //     Rdc = GetRdc (the wire page's resistance, unrounded); Rac = Fr·Rdc
-//     with Fr = GetFr(d, f, m), the wire page's Dowell factor at f.
+//     with Fr = GetFr(d, f, m), the wire page's Dowell factor at f, from
+//     the exact Rdc as the wire page takes it.
 //  3. Pcu = Idc²·Rdc + (ΔI/(2√3))²·Rac.
 //  4. B̂ac = L·ΔI/(2·N·Ae), Bdc = Bs100·L(X0) at the working point X0,
 //     Bpk = Bdc + B̂ac < Bs100.

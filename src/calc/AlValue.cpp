@@ -21,6 +21,15 @@ void TAlInputs::SetSelection(const TRow& core, const TRow& material) {
   materialName = material.Text(QStringLiteral("Name"));
 }
 
+QString TurnsRangeWarning() {
+  return QStringLiteral("N must be a whole number of turns from 1 to %1!").arg(kMaxTurns, 0, 'f', 0);
+}
+
+QString FringeInputWarning(int item) {
+  return QStringLiteral("%1 of \"Al - Air gap with fringe flux\" must be greater than 0!")
+      .arg(item == 0 ? QStringLiteral("Al [nH]") : QStringLiteral("s [mm]"));
+}
+
 bool IsFringeFluxGrade(const QString& materialName) {
   return materialName == QLatin1String("KX1") || materialName == QLatin1String("KX3");
 }
@@ -56,8 +65,12 @@ void WithoutFringeFlux(const TAlInputs& in, TAlResults& out) {
       out.gbAl1.withheld = true;
       return;
     }
-    result = RoundHalfEven(gb::magnetics::GetS(in.le, in.Ae, in.neAl1, in.mui), 2);
-    mue = RoundHalfEven(gb::magnetics::GetMue(in.mui, result, in.le), 0);
+    // µe of the gap that gives this AL, not of the gap as rounded for the
+    // box (0.0757 mm shown as 0.08 must not turn µe 796 into 769; a gap
+    // shown as 0 must not give µe = µi).
+    const double s = gb::magnetics::GetS(in.le, in.Ae, in.neAl1, in.mui);
+    result = RoundHalfEven(s, 2);
+    mue = RoundHalfEven(gb::magnetics::GetMue(in.mui, s, in.le), 0);
   } else {
     const double s = in.neAl1;
     if (s < 0 || s >= in.le) {
@@ -79,7 +92,12 @@ void WithoutFringeFlux(const TAlInputs& in, TAlResults& out) {
 
 void InductanceFromAl(const TAlInputs& in, TAlResults& out) {
   const double n = in.neLN;
-  if (!(n > 0)) return;
+  if (n == 0 && in.neAlL == 0) return;  // the group is not in use
+  if (!(n >= 1 && n <= kMaxTurns && n == std::floor(n))) {
+    out.warnings.push_back({TurnsRangeWarning(), QStringLiteral("neLN")});
+    out.gbAl3.withheld = true;
+    return;
+  }
   if (in.Ae == 0 || in.le == 0) {
     out.warnings.push_back({kInvalidCoreInputData, {}});
     return;
@@ -104,7 +122,12 @@ void InductanceFromAl(const TAlInputs& in, TAlResults& out) {
 
 void WithFringeFlux(const TAlInputs& in, TAlResults& out) {
   const double input = in.neAlFringeFlux;
-  if (!(input > 0)) return;
+  if (input == 0) return;  // the group is not in use
+  if (!(input > 0)) {
+    out.warnings.push_back({FringeInputWarning(in.rgAlInput2), QStringLiteral("neAlFringeFlux")});
+    out.gbAl2.withheld = true;
+    return;
+  }
   out.noteRed = true;
   if (in.K1 == 0 || in.K2 == 0) {
     out.warnings.push_back({kNoKFactors, {}});
@@ -120,9 +143,9 @@ void WithFringeFlux(const TAlInputs& in, TAlResults& out) {
   if (in.rgAlInput2 == 0) {
     // The fitted law holds for gaps of 0.1 … 3.5 mm only.
     const double s = RoundHalfEven(gb::magnetics::GetsWithFringeFlux(input, in.K1, in.K2), 2);
-    if (!std::isfinite(s) || s < 0.1 || s > 3.5) {
-      out.warnings.push_back({FringeAlRangeWarning(gb::magnetics::GetAlWithFringeFlux(3.5, in.K1, in.K2),
-                                                   gb::magnetics::GetAlWithFringeFlux(0.1, in.K1, in.K2)),
+    if (!std::isfinite(s) || s < kFringeGapMin || s > kFringeGapMax) {
+      out.warnings.push_back({FringeAlRangeWarning(gb::magnetics::GetAlWithFringeFlux(kFringeGapMax, in.K1, in.K2),
+                                                   gb::magnetics::GetAlWithFringeFlux(kFringeGapMin, in.K1, in.K2)),
                               {}});
       out.gbAl2.withheld = true;
       return;
@@ -130,7 +153,7 @@ void WithFringeFlux(const TAlInputs& in, TAlResults& out) {
     out.gbAl2.result = s;
     alHenry = input / 1e9;
   } else {
-    if (input < 0.1 || input > 3.5) {
+    if (input < kFringeGapMin || input > kFringeGapMax) {
       out.warnings.push_back({kFringeGapRange, QStringLiteral("neAlFringeFlux")});
       return;
     }

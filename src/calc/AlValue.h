@@ -42,8 +42,9 @@ struct TAlInputs {
 struct TAlGroupResult {
   std::optional<double> result;  // s or AL (the group's second result box)
   std::optional<double> mue;     // µe
-  // A value withheld because no gapped core has it: the window clears the
-  // boxes left unset instead of keeping an earlier result beside the new input.
+  // A value withheld (refused input, or no gapped core has it).  The window
+  // clears every result box it gets no value for: no earlier result stays
+  // beside new inputs.
   bool withheld = false;
 };
 
@@ -58,6 +59,12 @@ struct TAlResults {
 };
 
 TAlResults CalculateAl(const TAlInputs& in);
+
+// Turns of a winding: whole numbers up to a million.
+inline constexpr double kMaxTurns = 1e6;
+QString TurnsRangeWarning();
+// A negative input of the fringe-flux group (item 0: AL, 1: s).
+QString FringeInputWarning(int item);
 
 // The fringe-flux model holds for these grades only.
 bool IsFringeFluxGrade(const QString& materialName);

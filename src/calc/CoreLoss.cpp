@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/GapLimits.h"
 #include "data/DataErrors.h"
 #include "data/TDm.h"
 #include "magnetics/Constants.h"
@@ -47,9 +48,17 @@ TWarnings CheckCoreLossInput(const TCoreLossInputs& in) {
   if (in.converter == kContFlyback && in.delta >= 1) return {{kInvalidDutyCycle, delta}};
   if (in.converter == kDiscontFlyback) {
     if (!(in.xe < 1)) return {{kExtinctionCycleRange, QStringLiteral("neSinCicle")}};
+    if (auto refused = RangeRefusal(kSinExtinctionRange, in.xe)) return {*refused};
     if (in.delta >= in.xe) return {{kInvalidDutyCycle, delta}};
   }
+  if (in.converter != kSinusoidal)  // the sine ignores δ
+    if (auto refused = RangeRefusal(kSinDeltaRange, in.delta)) return {*refused};
   return {};
+}
+
+QString NoSteinmetzText(const TCoreLossInputs& in) {
+  return QStringLiteral("No iGSE estimate: no Steinmetz coefficients of %1 at f = %2 kHz, B = %3 mT, T = %4 °C!")
+      .arg(in.materialName, in.f, in.B, in.T);
 }
 
 std::optional<double> EquivalentFrequencyRatio(int converter, double delta, double xe) {
@@ -228,7 +237,12 @@ TCoreLossResults CalculateCoreLossDensity(const gb::data::TDm& dm, const TCoreLo
     const double k = s->pvSine / (std::pow(f, s->alpha) * std::pow(B, s->beta));
     const double igse =
         gb::magnetics::IgseLoss(k, s->alpha, s->beta, f, ConverterFlux(in.converter, in.delta, in.xe, B));
-    if (igse > 0 && std::isfinite(igse)) out.pvIgse = RoundHalfEven(igse, 1);
+    if (igse > 0 && std::isfinite(igse))
+      out.pvIgse = RoundHalfEven(igse, 1);
+    else
+      out.warnings.push_back({ResultOutOfRangeWarning(), QStringLiteral("neSinDelta")});
+  } else if (out.pvSine) {  // without any loss figure here, the warning above says it already
+    out.warnings.push_back({NoSteinmetzText(in), {}});
   }
 
   out.lossCurve = LossCurve(dm, in, r);

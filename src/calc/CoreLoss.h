@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "calc/Curve.h"
+#include "calc/InputRange.h"
 #include "calc/Warning.h"
 #include "magnetics/Igse.h"
 
@@ -86,6 +87,17 @@ struct TCoreLossResults {
   TWarnings warnings;
 };
 
+// Accepted inputs (the page's boxes, the options of `gaussbench-cli coreloss`);
+// each converter narrows δ further (a push-pull below 1, …):
+//   Duty-Cycle [δ] 0.01 … 1: below 1 % the equivalent frequency is a hundred
+//     times the operating one and more, far outside the frequencies the loss
+//     exponent and the Steinmetz coefficients were measured at;
+//   Extin. cycle [x] 0.01 … 0.999: the flux must be back at zero before the
+//     period ends (three decimals, as the box shows them).
+inline constexpr TInputRange kSinDeltaRange{"neSinDelta", "duty", "Duty-Cycle [δ]", 0.01, 1};
+inline constexpr TInputRange kSinExtinctionRange{"neSinCicle", "extinction", "Extin. cycle [x]", 0.01, 0.999};
+inline constexpr const TInputRange* kCoreLossRanges[] = {&kSinDeltaRange, &kSinExtinctionRange};
+
 // The input check; an empty list passes.
 TWarnings CheckCoreLossInput(const TCoreLossInputs& in);
 
@@ -117,6 +129,8 @@ QStringList DutyCycleReaderTexts(double x, double y);         // "d = 0.30", "r^
 
 inline const QString kInvalidDutyCycle = QStringLiteral("Invalid duty cycle!");
 inline const QString kValueGreaterThanZero = QStringLiteral("Value must be greater than zero!");
+// No iGSE estimate: the catalogue has no Steinmetz coefficients at this point.
+QString NoSteinmetzText(const TCoreLossInputs& in);
 inline const QString kExtinctionCycleRange =
     QStringLiteral("The extinction cycle must be less than 1 (the flux must be back at zero before the period ends)!");
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/GapLimits.h"
 #include "calc/TRow.h"
 #include "data/DataErrors.h"
 #include "data/TDm.h"
@@ -93,10 +94,39 @@ QString FindBiasWireSize(const gb::data::TDm& dm, double An, double N) {
   return QString();
 }
 
+TWarnings CheckDcBiasInput(const TDcBiasInputs& in) {
+  // The plot group must describe a core: a current through zero turns or a
+  // core of AL 0 has no curve.
+  if (!in.copyToPlot) {
+    if (!(in.plotAl > 0)) return {{kPlotAlPositive, QStringLiteral("neBiasPlotAl")}};
+    if (auto refused = RangeRefusal(kBiasPlotAlRange, in.plotAl)) return {*refused};
+    if (!(in.plotN > 0)) return {{kPlotNPositive, QStringLiteral("neBiasPlotN")}};
+    if (auto refused = RangeRefusal(kBiasPlotNRange, in.plotN)) return {*refused};
+  }
+  // The model divides by the drop and by 1 − drop; without a current there is no bias.
+  if (auto refused = RangeRefusal(kBiasDropRange, in.dmurev)) return {*refused};
+  if (auto refused = RangeRefusal(kBiasLRange, in.L)) return {*refused};
+  if (!(in.Idc > 0)) return {{kBiasNeedsCurrent, QStringLiteral("neBiasIdc")}};
+  if (auto refused = RangeRefusal(kBiasIdcRange, in.Idc)) return {*refused};
+  return {};
+}
+
+QString BiasOverloadText(double L, double Idc, double dmurev) {
+  return QStringLiteral("No design: for L = %1 mH at Idc = %2 A with a drop of %3 % the working point lies beyond "
+                        "the magnetisation curve this page models. Take a larger core, a smaller L or a smaller Idc!")
+      .arg(QString::number(L, 'g', 6), QString::number(Idc, 'g', 6), QString::number(dmurev, 'g', 6));
+}
+
+QString NoBiasWireText(double n, double An) {
+  return QStringLiteral("No wire of the wire table lets %1 turns fit the winding cross-section An = %2 mm²!")
+      .arg(QString::number(n, 'g', 6), QString::number(An, 'g', 4));
+}
+
 TDcBiasPoint DesignDcBias(double Ae, double le, double mui, double Bs, double mua0, double L, double Idc,
                           double dmurev) {
   TDcBiasPoint p;
-  p.X0 = m::FindXnull(Bs, mua0, L, mui, Ae * le, Idc, dmurev);
+  const double Ve = Ae * le;
+  p.X0 = m::FindXnull(Bs, mua0, L, mui, Ve, Idc, dmurev);
   const double d = dmurev * 0.01;
   const double g = m::Getgx(p.X0);
   p.mue = 1.0 / (1.0 / mui + (1.0 - d - g) / (d * mui * g));
@@ -104,13 +134,25 @@ TDcBiasPoint DesignDcBias(double Ae, double le, double mui, double Bs, double mu
   p.al = m::Mu0 * p.mue * (Ae * 1e-6) / (le * 1e-3) / 1e-9;
   p.n = 1000.0 * std::sqrt(L / std::fabs(p.al));
   p.shown.mue = m::RoundHalfEven(p.mue, 0);
-  p.shown.s = m::RoundHalfEven(p.s, 2);
+  p.shown.s = RoundShown(p.s, 2);
   p.shown.al = m::RoundHalfEven(p.al, 0);
   p.shown.n = m::RoundHalfEven(p.n, 0);
-  // A negative gap means µe above µi: the core without gap already keeps the
-  // drop.  Such a design is not shown and not plotted; a typed plot core is
-  // still drawn.
-  if (p.s < 0)
+  // A working point is where the magnetisation balance changes sign: the
+  // working point and a grid neighbour lie on either side of 0.  Without one
+  // the formulas above give a gap for no working point at all: with the
+  // current side ahead everywhere, the current asks for more than the core
+  // gives at any gap within the drop; with the flux side ahead, the core
+  // without gap keeps the drop (as a negative gap says).
+  const long k = std::lround(p.X0 * 1000.0);
+  auto negative = [&](long at) { return m::BiasBalance(at / 1000.0, Bs, mua0, L, mui, Ve, Idc, dmurev) < 0; };
+  const bool here = negative(k);
+  const bool balanced = (p.X0 > m::kXnullMin && negative(k - 1) != here) ||
+                        (p.X0 < m::kXnullMax && negative(k + 1) != here);
+  // None but kShown is a design: not shown and not plotted (a typed plot
+  // core is still drawn).  A negative gap means µe above µi.
+  if (!balanced && here)
+    p.verdict = TDcBiasPoint::kOverloaded;
+  else if (p.s < 0 || !balanced)
     p.verdict = TDcBiasPoint::kNegativeGap;
   else if (!std::isfinite(p.mue) || !std::isfinite(p.n) || p.shown.al == 0 || p.shown.n == 0 || p.shown.mue < 1)
     p.verdict = TDcBiasPoint::kNoDesign;
@@ -130,25 +172,21 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
   const QString column = in.materialName + (t100 ? QStringLiteral("T100") : QStringLiteral("T25"));
   const double Bs = t100 ? in.Bs100 : in.Bs25;
 
-  // The plot group must describe a core: a current through zero turns or a
-  // core of AL 0 has no curve.
-  if (!in.copyToPlot) {
-    if (!(in.plotAl > 0)) return refuse(kPlotAlPositive, QStringLiteral("neBiasPlotAl"));
-    if (!(in.plotN > 0)) return refuse(kPlotNPositive, QStringLiteral("neBiasPlotN"));
-  }
+  if (const TWarnings refused = CheckDcBiasInput(in); !refused.empty())
+    return refuse(refused.front().text, refused.front().focus);
   out.plotL = m::RoundHalfEven(m::GetL2(in.plotAl, in.plotN), 4);
 
   if (in.Ae == 0 || in.le == 0) return refuse(kInvalidCoreInputData, {});
-  // The model divides by the drop, by 1 − drop, by µi and by µa(0).
-  if (!(in.dmurev > 0 && in.dmurev < 100)) return refuse(kDmurevRange, QStringLiteral("neBiasDmurev"));
-  if (!(in.L > 0)) return refuse(kBiasLPositive, QStringLiteral("neBiasL"));
-  if (!(in.Idc >= 0)) return refuse(kBiasIdcNegative, QStringLiteral("neBiasIdc"));
+  // The model divides by µi and by µa(0).
   if (!(in.mui > 0) || !(Bs > 0)) return refuse(kNoMaterialData, QStringLiteral("dblkcbbMaterial"));
   // A typed AL above that of the core without gap would need a negative gap:
   // the curve would run through negative field strengths.  (Half a nanohenry
-  // is the rounding of the shown AL.)
+  // is the rounding of the shown AL.)  Below the air path's AL, µe would be
+  // less than 1.
   if (!in.copyToPlot && in.plotAl > m::GetAl(in.le, in.Ae, 0, in.mui) + 0.5)
     return refuse(kPlotAlTooHigh, QStringLiteral("neBiasPlotAl"));
+  if (!in.copyToPlot && in.plotAl < AirPathAl(in.Ae, in.le))
+    return refuse(AlBelowAirPathWarning(AirPathAl(in.Ae, in.le)), QStringLiteral("neBiasPlotAl"));
 
   const MuaBCurve closeCurve(dm);
   const double mua0 = dm.FasterGetMuaB(column, 0, true);
@@ -157,7 +195,9 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
   // Working point and design.
   const TDcBiasPoint point = DesignDcBias(in.Ae, in.le, in.mui, Bs, mua0, in.L, in.Idc, in.dmurev);
   TDcBiasDesign design = point.shown;
-  if (point.verdict == TDcBiasPoint::kNegativeGap) {
+  if (point.verdict == TDcBiasPoint::kOverloaded) {
+    out.warnings.push_back({BiasOverloadText(in.L, in.Idc, in.dmurev), QStringLiteral("neBiasL")});
+  } else if (point.verdict == TDcBiasPoint::kNegativeGap) {
     out.warnings.push_back({kNegativeGap, QStringLiteral("neBiasL")});
   } else if (point.verdict == TDcBiasPoint::kNoDesign) {
     out.warnings.push_back({kNoBiasDesign, QStringLiteral("neBiasL")});
@@ -167,7 +207,12 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
       out.plotN = design.n;
       out.plotL = in.L;
     }
-    design.wire = FindBiasWireSize(dm, in.An, in.copyToPlot ? design.n : in.plotN);
+    const double wireTurns = in.copyToPlot ? design.n : in.plotN;
+    design.wire = FindBiasWireSize(dm, in.An, wireTurns);
+    if (design.wire.isEmpty()) out.warnings.push_back({NoBiasWireText(wireTurns, in.An), {}});
+    // The gap comes from the plain gap model; beyond the fringe-flux model's
+    // range the fringe flux it leaves out is no longer small.
+    if (point.s > kFringeGapMax) out.warnings.push_back({GapBeyondModelsWarning(design.s), QStringLiteral("neBiasDmurev")});
     out.design = design;
   }
   if (!out.design && in.copyToPlot) return out;

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "calc/Curve.h"
+#include "calc/InputRange.h"
 #include "calc/Warning.h"
 
 namespace gb::data {
@@ -53,9 +54,31 @@ struct TDcBiasInputs {
   void SetSelection(const TRow& core, const TRow& material);
 };
 
+// Accepted inputs (the page's boxes, the options of `gaussbench-cli dcbias`):
+//   L [mH] 0.0001 … 10000: from 0.1 µH (a few turns on the smallest core) to
+//     10 H (a mains choke);
+//   Idc [A] 0.000001 … 10000: a DC-bias design needs a current; 1 µA is far
+//     below any bias a ferrite notices, 10 kA far above any choke on one;
+//   dµrev [%] 0.1 … 95: the working point is searched on the Langevin curve
+//     for x = 0.1 … 10, where µrev has dropped by 0.07 % … 97 %;
+//   plot Al [nH] 0.01 … 100000: above the largest AL of an ungapped core
+//     (the core's own ungapped AL and air-path AL are checked besides);
+//   plot N 1 … 100000 turns.
+inline constexpr TInputRange kBiasLRange{"neBiasL", "l", "L [mH]", 0.0001, 10000};
+inline constexpr TInputRange kBiasIdcRange{"neBiasIdc", "idc", "Idc [A]", 0.000001, 10000};
+inline constexpr TInputRange kBiasDropRange{"neBiasDmurev", "drop", "dµrev [%]", 0.1, 95};
+inline constexpr TInputRange kBiasPlotAlRange{"neBiasPlotAl", "plot-al", "Plot data Al [nH]", 0.01, 100000};
+inline constexpr TInputRange kBiasPlotNRange{"neBiasPlotN", "plot-n", "Plot data N", 1, 100000};
+inline constexpr const TInputRange* kDcBiasRanges[] = {&kBiasLRange, &kBiasIdcRange, &kBiasDropRange,
+                                                      &kBiasPlotAlRange, &kBiasPlotNRange};
+
+// The check of the typed inputs (the plot group only for "Plot"): the first
+// refusal, or an empty list.
+TWarnings CheckDcBiasInput(const TDcBiasInputs& in);
+
 // The output group, rounded as shown.
 struct TDcBiasDesign {
-  double s = 0;     // mm, 2 decimals
+  double s = 0;     // mm, 2 decimals (RoundShown)
   double al = 0;    // nH, integer
   double n = 0;     // integer
   double mue = 0;   // integer
@@ -65,7 +88,12 @@ struct TDcBiasDesign {
 // The design at the working point, before the page shows it: the unrounded
 // figures, the output group as rounded, and whether the page shows it.
 struct TDcBiasPoint {
-  enum TVerdict { kShown, kNegativeGap, kNoDesign };
+  enum TVerdict {
+    kShown,
+    kOverloaded,   // no working point: the current asks for more than the core gives (BiasOverloadText)
+    kNegativeGap,  // no working point, or µe above µi: the core without gap keeps the drop (kNegativeGap)
+    kNoDesign,     // AL, N or µe impossible or rounding to 0 (kNoBiasDesign)
+  };
   double X0 = 0;   // Langevin argument of the working point
   double mue = 0;  // unrounded µe, s [mm], AL [nH], N
   double s = 0;
@@ -78,8 +106,9 @@ struct TDcBiasPoint {
 // Working point (FindXnull), µe, s, AL and N of "Calculate" for a core (Ae
 // [mm²], le [mm]) and a material (µi, Bs [mT] and µa at B = 0 at the chosen
 // temperature), for L [mH] at Idc [A] with the drop dµrev [%].  The inputs
-// are those CalculateDCBias has checked (Ae, le, µi, Bs, µa(0) > 0, 0 <
-// dµrev < 100, L > 0).
+// are those CalculateDCBias has checked (CheckDcBiasInput; Ae, le, µi, Bs,
+// µa(0) > 0).  The verdict is the page's: the first warning it shows in its
+// place.
 TDcBiasPoint DesignDcBias(double Ae, double le, double mui, double Bs, double mua0, double L, double Idc,
                           double dmurev);
 
@@ -109,15 +138,19 @@ QString DcBiasChartTitle(int yAxis);
 // the title has no "[" (the label then stays as it was).
 QString DcBiasReaderText(const QString& title, double value, int decimals);
 
+// A small current: the core without gap already keeps the drop (µe would lie above µi).
 inline const QString kNegativeGap = QStringLiteral("Value s is negativ, make another selection!");
 inline const QString kNoMaterialData = QStringLiteral("No material data available!");
-inline const QString kDmurevRange = QStringLiteral("The value dµrev [%] must be greater than 0 and less than 100!");
-inline const QString kBiasLPositive = QStringLiteral("The value L [mH] must be greater than 0!");
-inline const QString kBiasIdcNegative = QStringLiteral("The value Idc [A] must not be negative!");
+inline const QString kBiasNeedsCurrent =
+    QStringLiteral("A DC-bias design needs a direct current: Idc [A] must be greater than 0!");
 inline const QString kPlotAlPositive = QStringLiteral("The plot value Al [nH] must be greater than 0!");
 inline const QString kPlotNPositive = QStringLiteral("The plot value N must be greater than 0!");
 inline const QString kPlotAlTooHigh =
     QStringLiteral("The plot value Al [nH] is higher than the Al value of the core without air gap!");
+// The current asks for more than the core gives at any gap within the drop.
+QString BiasOverloadText(double L, double Idc, double dmurev);
+// No wire of the table lets N turns fit the winding cross-section An.
+QString NoBiasWireText(double n, double An);
 inline const QString kNoBiasDesign =
     QStringLiteral("No design for these inputs: Al or N would be 0, make another selection!");
 

@@ -69,7 +69,29 @@ double GetHysteresisConstant(const gb::data::TDm& dm, const QString& name, doubl
   return gb::magnetics::LinInterpolate(p1, p2, T);
 }
 
-QString WireText(const gb::data::TDm& dm, double d) { return QString::number(d, 'f', 2) + GetNextAwgLabel(dm, d); }
+QString WireText(const gb::data::TDm& dm, double d) {
+  return QString::number(RoundShown(d, 2), 'f', DecimalsShown(d, 2)) + GetNextAwgLabel(dm, d);
+}
+
+TWarnings CheckHarmDistInput(const THarmDistInputs& in) {
+  std::vector<std::pair<const TInputRange*, double>> typed = {
+      {&kHarmFrequencyRange, in.f}, {&kHarmRsRange, in.Rs}, {&kHarmURange, in.U}, {&kHarmRlRange, in.Rl},
+      {&kHarmTRange, gb::magnetics::dVal(in.T.toStdString())}};
+  if (in.input1) {
+    const THarmGroup1& g = in.g1;
+    typed.insert(typed.end(), {{&kHarmRatioN1Range, g.N1}, {&kHarmRatioN2Range, g.N2}, {&kHarmL1Range, g.L1},
+                               {&kHarmR1Range, g.R1}, {&kHarmR2Range, g.R2}, {&kHarmFcuRange, g.fCu}});
+  } else {
+    const THarmGroup2& g = in.g2;
+    if (g.d1.trimmed().isEmpty()) return {{kFieldMustBeFilled, QStringLiteral("cbInput2D1")}};
+    if (g.d2.trimmed().isEmpty()) return {{kFieldMustBeFilled, QStringLiteral("cbInput2D2")}};
+    typed.insert(typed.end(), {{&kHarmN1Range, g.N1}, {&kHarmN2Range, g.N2}, {&kHarmAlRange, g.Al},
+                               {&kHarmD1Range, WireDiameter(g.d1)}, {&kHarmD2Range, WireDiameter(g.d2)}});
+  }
+  for (const auto& [range, value] : typed)
+    if (auto refused = RangeRefusal(*range, value)) return {*refused};
+  return {};
+}
 
 double WireDiameter(const QString& text) {
   const qsizetype bracket = text.indexOf(QLatin1Char('('));
@@ -116,7 +138,7 @@ Step CalcTurnsFromResistances(const gb::data::TDm& dm, const THarmDistInputs& in
     out.warnings.push_back({kLessThanOneTurn, QStringLiteral("neInput1R1")});
     return Step::Stop;
   }
-  g2.Al = RoundHalfEven(g.L1 / (n1 * n1) * 1e6, 0);
+  g2.Al = RoundShown(g.L1 / (n1 * n1) * 1e6, 0);
   const double d1 = std::sqrt(4 * kCopperRho * n1 * in.Ln / (Pi * g.R1 * 1e6));
   const double d2 = std::sqrt(4 * kCopperRho * n2 * in.Ln / (Pi * g.R2 * 1e6));
   g2.d1 = WireText(dm, d1);
@@ -166,10 +188,12 @@ Step CalcResistancesFromTurns(const THarmDistInputs& in, THarmDistResults& out) 
     g1.N1 = 1;
     g1.N2 = RoundHalfEven(g.N2 / g.N1, 2);
   }
-  g1.R1 = RoundHalfEven(r1, r1 > 1 ? 1 : 3);
-  g1.R2 = RoundHalfEven(r2, r2 > 1 ? 1 : 3);
-  g1.fCu = RoundHalfEven(fCu, fCu > 1 ? 2 : 4);
-  g1.L1 = RoundHalfEven(l1, l1 > 1 ? 1 : 4);
+  // Rounded as the fields show them; a small value keeps two significant
+  // digits (the R2 of a thick single-turn secondary is some 10⁻⁵ Ω, not 0).
+  g1.R1 = RoundShown(r1, r1 > 1 ? 1 : 3);
+  g1.R2 = RoundShown(r2, r2 > 1 ? 1 : 3);
+  g1.fCu = RoundShown(fCu, fCu > 1 ? 2 : 4);
+  g1.L1 = RoundShown(l1, l1 > 1 ? 1 : 4);
   out.group1 = g1;
   return Step::Done;
 }
@@ -202,7 +226,11 @@ void CalculateK3c(const gb::data::TDm& dm, const THarmDistInputs& in, const THar
   const double L1 = g1.L1;
   const double L0 = g2.N1 * g2.N1 * Mu0 * in.Ae / in.le;  // mH
   const double D = L0 * muiT * mui25 + L1 * mui25 - L1 * muiT;
-  if (!(muiT > 0) || !(mui25 > 0)) return;  // no permeability at T: like no ηB
+  if (!(muiT > 0) || !(mui25 > 0)) {  // no permeability at T: like no ηB
+    out.k3cMissing = QStringLiteral("k3c not computed: the catalogue has no µi of %1 at T = %2 °C.")
+                         .arg(in.materialName, QString::number(T, 'g', 6));
+    return;
+  }
   if (!(D > 0)) {
     out.warnings.push_back({kL1AboveUngapped, QStringLiteral("neInput1L1")});
     return;
@@ -210,7 +238,12 @@ void CalculateK3c(const gb::data::TDm& dm, const THarmDistInputs& in, const THar
   const double LT = L0 * muiT * mui25 * L1 / D;
 
   const double etaB = GetHysteresisConstant(dm, in.materialName, T);
-  if (etaB == 0 || in.f == 0) return;
+  if (etaB == 0) {
+    out.k3cMissing = QStringLiteral("k3c not computed: the catalogue has no hysteresis constant ηB of %1 at T = %2 °C.")
+                         .arg(in.materialName, QString::number(T, 'g', 6));
+    return;
+  }
+  if (in.f == 0) return;
 
   const double V = etaB * (0.6 / (Mu0 * 1e7)) * (in.U / (2 * Pi * in.f)) * LT;
   const double n2 = std::pow(g2.N2 / g2.N1, 2);
@@ -218,13 +251,21 @@ void CalculateK3c(const gb::data::TDm& dm, const THarmDistInputs& in, const THar
   const double K0 = V * W * in.CDF * 0.01;
   const double G = n2 / in.Rl + 1 / in.Rs;
   const double K = K0 / std::sqrt(1 + std::pow(6 * Pi * in.f * LT * G, 2));
-  if (K > 0 && std::isfinite(K)) out.k3c = RoundHalfEven(20 * std::log10(K), 0) + 0.0;  // never "-0"
+  if (K > 0 && std::isfinite(K))
+    out.k3c = RoundHalfEven(20 * std::log10(K), 0) + 0.0;  // never "-0"
+  else
+    out.k3cMissing = QStringLiteral("k3c not computed: the distortion factor is no positive number for these inputs.");
 }
 
 }  // namespace
 
 THarmDistResults CalculateHarmonicDistortion(const gb::data::TDm& dm, const THarmDistInputs& in) {
   THarmDistResults out;
+  out.warnings = CheckHarmDistInput(in);
+  if (!out.warnings.empty()) {
+    out.refused = true;
+    return out;
+  }
   const Step step = in.input1 ? CalcTurnsFromResistances(dm, in, out) : CalcResistancesFromTurns(in, out);
   if (step == Step::Stop) return out;
   // k3c reads R1, R2, fCu, L1 from group 1 and N1, N2 from group 2, as the

@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "calc/InputRange.h"
 #include "calc/Warning.h"
 #include "data/DataErrors.h"
 
@@ -64,11 +65,53 @@ struct THarmDistInputs {
   void SetSelection(const TRow& core, const TRow& material);
 };
 
+// Accepted inputs (the page's boxes, the options of `gaussbench-cli k3c`):
+//   f [kHz]: the common frequency range;
+//   R_S, R_L [Ω] 0.001 … 10⁹: a source or load of 0 Ω (or an open circuit)
+//     leaves the model without a distortion to speak of;
+//   U [Vrms] 0.000001 … 10000: from signal levels to mains transformers;
+//   T [°C] −55 … 250: the components' operating range; every grade of the
+//     catalogue has passed its Curie temperature well below 250 °C;
+//   turn ratio N1, N2 0.001 … 1000 each;  L1 (25°C) [mH] 0.0001 … 100000;
+//   R1, R2 [Ω] 0.000001 … 10⁶: one turn of thick copper has some 100 µΩ;
+//   fCu: the copper space factor 0.01 … 1;
+//   N1, N2 1 … 100000 turns;  Al (25°C) [nH] 0.01 … 100000 (the largest AL of
+//   an ungapped core stays below); d1, d2 [mm] 0.01 … 10 (magnet wire).
+inline constexpr TInputRange kHarmFrequencyRange{"neccFreq", "f", "f [kHz]", kMinFrequencyKHz, kMaxFrequencyKHz};
+inline constexpr TInputRange kHarmRsRange{"neccRs", "rs", "R_S [Ω]", 0.001, 1e9};
+inline constexpr TInputRange kHarmURange{"neccVolt", "u", "U [Vrms]", 0.000001, 10000};
+inline constexpr TInputRange kHarmRlRange{"neccRl", "rl", "R_L [Ω]", 0.001, 1e9};
+inline constexpr TInputRange kHarmTRange{"cbccTemp", "t", "T [°C]", -55, 250};
+inline constexpr TInputRange kHarmRatioN1Range{"neInput1N1", "ratio", "Turn ratio N1:N2", 0.001, 1000};
+inline constexpr TInputRange kHarmRatioN2Range{"neInput1N2", "ratio", "Turn ratio N1:N2", 0.001, 1000};
+inline constexpr TInputRange kHarmL1Range{"neInput1L1", "l1", "L1 (25°C) [mH]", 0.0001, 100000};
+inline constexpr TInputRange kHarmR1Range{"neInput1R1", "r1", "R1 [Ω]", 0.000001, 1e6};
+inline constexpr TInputRange kHarmR2Range{"neInput1R2", "r2", "R2 [Ω]", 0.000001, 1e6};
+inline constexpr TInputRange kHarmFcuRange{"neInput1fCu", "fcu", "fCu", kMinCopperFactor, kMaxCopperFactor};
+inline constexpr TInputRange kHarmN1Range{"neInput2N1", "n1", "N1", 1, 100000};
+inline constexpr TInputRange kHarmN2Range{"neInput2N2", "n2", "N2", 1, 100000};
+inline constexpr TInputRange kHarmAlRange{"neInput2Al", "al", "Al (25°C) [nH]", 0.01, 100000};
+inline constexpr TInputRange kHarmD1Range{"cbInput2D1", "d1", "d1 [mm] (AWG)", 0.01, 10};
+inline constexpr TInputRange kHarmD2Range{"cbInput2D2", "d2", "d2 [mm] (AWG)", 0.01, 10};
+inline constexpr const TInputRange* kHarmDistRanges[] = {
+    &kHarmFrequencyRange, &kHarmRsRange, &kHarmURange,  &kHarmRlRange, &kHarmTRange,  &kHarmRatioN1Range,
+    &kHarmRatioN2Range,   &kHarmL1Range, &kHarmR1Range, &kHarmR2Range, &kHarmFcuRange, &kHarmN1Range,
+    &kHarmN2Range,        &kHarmAlRange, &kHarmD1Range, &kHarmD2Range};
+
+// The check of the typed inputs: the circuit and the description given (an
+// empty wire field: "This field must be filled!").  The first refusal, or an
+// empty list.
+TWarnings CheckHarmDistInput(const THarmDistInputs& in);
+
 struct THarmDistResults {
   std::optional<THarmGroup1> group1;  // derived from input 2: write into group 1
   std::optional<THarmGroup2> group2;  // derived from input 1: write into group 2
   std::optional<double> k3c;          // dB, integer; unset: the box keeps its value
+  // Why k3c was not computed although nothing was refused (no data at T): the
+  // page keeps its box without a word, gaussbench-cli lists it.
+  QString k3cMissing;
   TWarnings warnings;
+  bool refused = false;  // an input was refused: the page clears k3c
 };
 
 THarmDistResults CalculateHarmonicDistortion(const gb::data::TDm& dm, const THarmDistInputs& in);
@@ -80,7 +123,8 @@ QString GetNextAwgLabel(const gb::data::TDm& dm, double d);
 // does not bracket T.  A material without a column throws NoMaterialData.
 double GetHysteresisConstant(const gb::data::TDm& dm, const QString& name, double T);
 
-// The wire field's text for a diameter: "0.12 (37)".
+// The wire field's text for a diameter: "0.12 (37)" (a diameter below 0.005 mm
+// with two significant digits).
 QString WireText(const gb::data::TDm& dm, double d);
 // The diameter in a wire field's text (the part before "(").
 double WireDiameter(const QString& text);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "calc/GapLimits.h"
 #include "calc/TRow.h"
 #include "magnetics/Numeric.h"
 
@@ -41,12 +42,20 @@ double PresetRth(const TRow& coreType) { return coreType.Number(QStringLiteral("
 
 double PresetTemperatureRise(const TRow& material) { return material.Number(QStringLiteral("dt2")); }
 
-std::optional<double> RacRdcFromWire(double rac, double rdc) {
-  if (!(rdc > 0) || !(rac > 0)) return std::nullopt;
-  return RoundHalfEven(rac / rdc, 2);
+std::optional<double> RacRdcFromWire(std::optional<double> racRdc) {
+  if (!racRdc || !(*racRdc > 0) || !std::isfinite(*racRdc)) return std::nullopt;
+  return RoundHalfEven(*racRdc, 2);
 }
 
-QString NegativeInputText(const QString& label) { return QStringLiteral("%1 must not be negative!").arg(label); }
+TWarnings CheckPtransInput(const TPtransInputs& in) {
+  const std::pair<const TInputRange&, double> typed[] = {
+      {kPtransRthRange, in.nePRth},        {kPtransFrequencyRange, in.nePFreq},
+      {kPtransCopperRange, in.nePTfCu},    {kPtransRacRdcRange, in.neRacRdc},
+      {kPtransCopperRiseRange, in.nePTCu}, {kPtransFerriteRiseRange, in.nePTFe}};
+  for (const auto& [range, value] : typed)
+    if (auto refused = RangeRefusal(range, value)) return {*refused};
+  return {};
+}
 
 TPtransResults CalculatePtrans(const TPtransInputs& in) {
   TPtransResults out;
@@ -58,26 +67,21 @@ TPtransResults CalculatePtrans(const TPtransInputs& in) {
     out.warnings.push_back({kInvalidCoreInputData, {}});
     return out;
   }
-  // A negative input has no meaning here and would end in the root of a
-  // negative number; it is refused at its box.
-  const struct {
-    double value;
-    const char* label;
-    const char* box;
-  } typed[] = {{in.nePRth, "Rth [K/W]", "nePRth"},  {in.nePFreq, "f [kHz]", "nePFreq"},
-               {in.nePTfCu, "fCu", "nePTfCu"},      {in.neRacRdc, "Rac/Rdc", "neRacRdc"},
-               {in.nePTCu, "dTCu [K]", "nePTCu"},   {in.nePTFe, "dTFe [K]", "nePTFe"}};
-  for (const auto& t : typed) {
-    if (t.value < 0) {
-      out.warnings.push_back({NegativeInputText(QString::fromUtf8(t.label)), QString::fromLatin1(t.box)});
-      return out;
-    }
-  }
+  // Out of range, a typed value has no meaning here (a negative rise would
+  // end in the root of a negative number); it is refused at its box.
+  out.warnings = CheckPtransInput(in);
+  if (!out.warnings.empty()) return out;
   const double rth = in.nePRth;
   const double f = in.nePFreq;
   const double fCu = in.nePTfCu;
-  if (rth == 0) return out;
-  if (!(in.Pv > 0) || f == 0 || fCu == 0 || !(in.An > 0) || !(in.Ln > 0) || in.fRef < 0) return out;
+  if (!(in.An > 0) || !(in.Ln > 0)) {
+    out.warnings.push_back({kInvalidCoreInputData, {}});
+    return out;
+  }
+  if (!(in.Pv > 0) || !(in.fRef > 0) || !(in.B > 0) || !(in.Bs25 > 0)) {
+    out.warnings.push_back({kNoReferenceLoss, QStringLiteral("dblkcbbMaterial")});
+    return out;
+  }
 
   const double pRef = kLossFactor * rth * in.Pv * volume / 1e6;
   const double x = (in.nePTFe / pRef) * std::pow(in.fRef / f, kFrequencyExponent);
@@ -89,9 +93,13 @@ TPtransResults CalculatePtrans(const TPtransInputs& in) {
   double p = fCu * f * (k / 1e6 * dB) * in.Ae * in.An * j;
   if (in.neRacRdc != 0) p = p / std::sqrt(in.neRacRdc);
 
-  out.dB = RoundHalfEven(dB, 2);
-  out.J = RoundHalfEven(j, 1);
-  out.P = RoundHalfEven(p, 1);
+  if (!std::isfinite(dB) || !std::isfinite(j) || !std::isfinite(p)) {
+    out.warnings.push_back({ResultOutOfRangeWarning(), {}});
+    return out;
+  }
+  out.dB = RoundShown(dB, 2);
+  out.J = RoundShown(j, 1);
+  out.P = RoundShown(p, 1);
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <optional>
 
+#include "calc/InputRange.h"
 #include "calc/Warning.h"
 
 namespace gb::calc {
@@ -38,6 +39,30 @@ struct TPtransInputs {
   void SetSelection(const TRow& core, const TRow& material);
 };
 
+// Accepted inputs (the page's boxes, the options of `gaussbench-cli ptrans`):
+//   Rth [K/W] 0.01 … 1000: a ferrite core set with its winding lies between
+//     about 1 K/W (the largest cores) and 100 K/W (the smallest); a decade
+//     is left either side;
+//   f [kHz]: the common frequency range;
+//   fCu: the copper space factor, 0.01 … 1;
+//   Rac/Rdc 1 … 1000, or 0 = not taken into account: an AC resistance is never
+//     below the DC resistance;
+//   dTCu, dTFe [K] 0 … 200: a rise of 0 K transfers nothing (a valid answer);
+//     200 K above any ambient is past the Curie temperature of every grade.
+inline constexpr TInputRange kPtransRthRange{"nePRth", "rth", "Rth [K/W]", 0.01, 1000};
+inline constexpr TInputRange kPtransFrequencyRange{"nePFreq", "f", "f [kHz]", kMinFrequencyKHz, kMaxFrequencyKHz};
+inline constexpr TInputRange kPtransCopperRange{"nePTfCu", "fcu", "fCu", kMinCopperFactor, kMaxCopperFactor};
+inline constexpr TInputRange kPtransRacRdcRange{"neRacRdc", "rac-rdc", "Rac/Rdc", 1, 1000, true};
+inline constexpr TInputRange kPtransCopperRiseRange{"nePTCu", "dtcu", "dTCu [K]", 0, 200};
+inline constexpr TInputRange kPtransFerriteRiseRange{"nePTFe", "dtfe", "dTFe [K]", 0, 200};
+inline constexpr const TInputRange* kPtransRanges[] = {&kPtransRthRange,    &kPtransFrequencyRange,
+                                                      &kPtransCopperRange, &kPtransRacRdcRange,
+                                                      &kPtransCopperRiseRange, &kPtransFerriteRiseRange};
+
+// The check of the typed inputs: the first value outside its range, or an
+// empty list.
+TWarnings CheckPtransInput(const TPtransInputs& in);
+
 struct TPtransResults {
   std::optional<double> dB;  // mT, 2 decimals
   std::optional<double> J;   // A/mm², 1 decimal
@@ -57,13 +82,14 @@ double ConverterFactor(int item);
 double PresetRth(const TRow& coreType);
 double PresetTemperatureRise(const TRow& material);
 
-// Rac/Rdc from the wire page's results (2 decimals); nothing when they are
-// not a valid pair (no Rdc, or no Rac computed for it).
-std::optional<double> RacRdcFromWire(double rac, double rdc);
+// Rac/Rdc from the wire page's last calculation (its unrounded Rac/Rdc at f),
+// rounded to 2 decimals; nothing when the page has none (no Rac computed for
+// the wire shown).
+std::optional<double> RacRdcFromWire(std::optional<double> racRdc);
 
 inline const QString kNoWireRacRdc = QStringLiteral("No valid values for Rdc and Rac in Wire calculation!");
 inline const QString kInvalidConverter = QStringLiteral("Invalid type of convertor!");
-// "<label> must not be negative!" for an input of the page.
-QString NegativeInputText(const QString& label);
+inline const QString kNoReferenceLoss = QStringLiteral(
+    "The catalogue lacks this material's reference core loss (Pv at f and B) or its Bs at 25 °C!");
 
 }  // namespace gb::calc

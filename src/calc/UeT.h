@@ -1,6 +1,7 @@
 // Effective permeability of a gapped core over temperature: µe(T) from the
 // material's µi(T) (table MUIT) and the air gap s, either as µe or as the
-// relative change (µe(T) − µe(T1))/µe(T) in %.
+// relative change (µe(T) − µe(T1))/µe(T) in %.  T1 must lie within the
+// material's table; points below −1000 % (past the Curie point) are left out.
 #pragma once
 
 #include <QString>
@@ -46,11 +47,14 @@ TUeTResults CalculateUe25(const gb::data::TDm& dm, const TUeTInputs& in);
 // The page's "Calculate": the curve, then µe at 25 °C.
 TUeTResults CalculateUeT(const gb::data::TDm& dm, const TUeTInputs& in);
 
-// Curve title: "µe " or "dµe[%]", then "<core> <material> s=<s>[mm]".
+// Curve title: "µe " or "dµe[%]", then "<core> <material> s=<s>[mm]", and
+// in relative mode " T1=<T1>[°C]".
 QString UeTCurveTitle(const TUeTInputs& in);
 
 // Texts of the chart and the reader by mode.
 QString UeTChartTitle(bool relative);
+QString UeTLeftAxisTitle(bool relative);
+QString T1RangeWarning(double tMin, double tMax);
 QString UeTReaderYLabel(bool relative);
 
 }  // namespace gb::calc

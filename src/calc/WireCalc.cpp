@@ -5,6 +5,7 @@
 #include "Readout.h"
 #include <cmath>
 
+#include "calc/InputRange.h"
 #include "calc/TRow.h"
 #include "data/DataErrors.h"
 #include "data/TDm.h"
@@ -15,7 +16,6 @@
 namespace gb::calc {
 
 using gb::magnetics::FormatGeneral;
-using gb::magnetics::RoundHalfEven;
 
 void TWireInputs::SetSelection(const TRow& core, const TRow& material) {
   An = core.Number(QStringLiteral("An"));
@@ -48,6 +48,22 @@ QString WireReaderXText(const QString& bottomTitle, double x) {
 
 QString WireReaderYText(double y) { return QStringLiteral("Rac/Rdc=") + PlainNumber(y, 2) + QStringLiteral("[-]"); }
 
+TWarnings CheckWireInput(const TWireInputs& in) {
+  if (in.neNTotal == 0) return {{kInsertN, QStringLiteral("neNTotal")}};
+  if (auto refused = RangeRefusal(kWireTurnsRange, in.neNTotal)) return {*refused};
+  if (auto refused = RangeRefusal(kWireLayersRange, in.neLayer)) return {*refused};
+  if (in.neLayer > in.neNTotal) return {{kLayersAboveTurns, QStringLiteral("neLayer")}};
+  if (in.interactive)
+    if (auto refused = RangeRefusal(kWireFrequencyRange, in.neWireFreq)) return {*refused};
+  return {};
+}
+
+QString NoWireFitsText(double pitch, double thinnestOverall) {
+  return QStringLiteral("No wire of the wire table fits: the winding leaves a pitch of %1 mm per turn, the thinnest "
+                        "wire is %2 mm thick over its insulation. Take fewer turns or more layers!")
+      .arg(QString::number(pitch, 'g', 3), QString::number(thinnestOverall, 'g', 3));
+}
+
 namespace {
 
 // Picks the wire and shows fill factor and wire text; false when no wire is chosen.
@@ -57,18 +73,15 @@ bool ChooseWire(const gb::data::TDm& dm, const TWireInputs& in, TWireResults& ou
     out.warnings.push_back({kInvalidCoreInputData, {}});
     return false;
   }
+  // Entering the page refuses without a word: the box only gets the focus.
+  if (const TWarnings refused = CheckWireInput(in); !refused.empty()) {
+    if (in.interactive) out.warnings.push_back(refused.front());
+    out.focus = refused.front().focus;
+    out.clear = true;
+    return false;
+  }
   const double n = in.neNTotal;
-  if (!(n > 0)) {
-    if (in.interactive) out.warnings.push_back({kInsertN, QStringLiteral("neNTotal")});
-    out.focus = QStringLiteral("neNTotal");
-    return false;
-  }
   const double m = in.neLayer;
-  if (!(m > 0)) {
-    if (in.interactive) out.warnings.push_back({kInvalidLayers, QStringLiteral("neLayer")});
-    out.focus = QStringLiteral("neLayer");
-    return false;
-  }
   const double pitch = m * in.hWickel / n;
 
   gb::data::TDataSet wires;
@@ -77,6 +90,7 @@ bool ChooseWire(const gb::data::TDm& dm, const TWireInputs& in, TWireResults& ou
   } catch (const gb::data::DataError&) {
     throw gb::data::NoDataError();
   }
+  double thinnest = 0;  // overall diameter of the thinnest wire, mm
   for (int r = 0; r < wires.RowCount(); ++r) {
     const double awg = wires.Number(r, QStringLiteral("AWG"));
     const double d = wires.Number(r, QStringLiteral("GROESSE"));
@@ -85,10 +99,12 @@ bool ChooseWire(const gb::data::TDm& dm, const TWireInputs& in, TWireResults& ou
       out.warnings.push_back({InvalidWireRowText(awg), {}});
       return false;
     }
-    if (!(d / std::sqrt(fcu) < pitch)) continue;
+    const double overall = d / std::sqrt(fcu);
+    if (thinnest == 0 || overall < thinnest) thinnest = overall;
+    if (!(overall < pitch)) continue;
 
     const double fw = 100 * n * gb::magnetics::Pi * d * d / (4 * fcu * in.An);
-    out.fw = RoundHalfEven(fw, 0);
+    out.fw = RoundShown(fw, 0);
     out.wireLength = d;
     out.wire = QString::fromStdString(FormatGeneral(d)) + QStringLiteral(" (AWG ") +
                QString::fromStdString(FormatGeneral(awg)) + QLatin1Char(')');
@@ -98,7 +114,9 @@ bool ChooseWire(const gb::data::TDm& dm, const TWireInputs& in, TWireResults& ou
     }
     return true;
   }
-  return false;  // no wire thin enough: nothing to report
+  if (thinnest > 0 && in.interactive) out.warnings.push_back({NoWireFitsText(pitch, thinnest), QStringLiteral("neNTotal")});
+  out.clear = true;
+  return false;
 }
 
 }  // namespace
@@ -111,27 +129,35 @@ TWireResults CalculateWire(const gb::data::TDm& dm, const TWireInputs& in) {
 
   // DC resistance.  Without Ln there is none, and no Rac either: an Rac from
   // an earlier core's Rdc would not belong to the wire shown.
-  bool haveRdc = false;
+  double rdc = 0;
   if (in.Ln == 0) {
     out.warnings.push_back({kInvalidCoreInputData, {}});
     out.rdc = 0;
     out.rac = 0;
   } else {
-    const double rdc = gb::magnetics::RhoCopper * (in.Ln * 0.001) * n / (gb::magnetics::Pi / 4 * (d * 0.001) * (d * 0.001));
-    out.rdc = RoundHalfEven(rdc, 3);
-    haveRdc = true;
+    rdc = gb::magnetics::GetRdc(in.Ln, n, d);
+    out.rdc = RoundShown(rdc, 3);
   }
 
   out.curve = RacRdcCurve(d, in.neLayer, in.layerText, in.materialN);
 
-  if (!haveRdc) return out;
+  if (!(rdc > 0)) return out;
   const double f = in.neWireFreq;
-  if (!in.interactive || !(f > 0)) {
+  if (!in.interactive) {
     out.rac = 0;  // the new Rdc has no Rac yet
     return out;
   }
-  out.dp = RoundHalfEven(gb::magnetics::GetSkin(f), 3);
-  out.rac = RoundHalfEven(gb::magnetics::GetFr(d, f, in.neLayer) * *out.rdc, 2);
+  out.dp = RoundShown(gb::magnetics::GetSkin(f), 3);
+  // Rac from the exact Rdc: the shown Rdc has three decimals only, which for
+  // a few turns of thick wire is a rounding error of tens of percent.
+  const double fr = gb::magnetics::GetFr(d, f, in.neLayer);
+  if (!(fr > 0) || !std::isfinite(fr)) {
+    out.warnings.push_back({kRacBeyondDowell, QStringLiteral("neWireFreq")});
+    out.rac = 0;
+    return out;
+  }
+  out.rac = RoundShown(fr * rdc, 2);
+  out.racRdc = fr;
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "calc/Curve.h"
+#include "calc/InputRange.h"
 #include "calc/Warning.h"
 
 namespace gb::data {
@@ -34,17 +35,42 @@ struct TWireInputs {
   void SetSelection(const TRow& core, const TRow& material);
 };
 
+// Accepted inputs (the page's boxes, the options of `gaussbench-cli wire`):
+//   N-total 1 … 100 000 turns: from a single turn to hair-thin wire on the
+//     largest bobbin; beyond, no wire of the table fits any core;
+//   Layer 1 … 1000: Dowell's factor counts whole (or partly filled) layers;
+//     less than one layer is no winding (Rac/Rdc would fall below 1), and a
+//     thousand layers are more than any ferrite core's window holds;
+//     a layer also holds at least one turn, so Layer ≤ N-total;
+//   f [kHz]: the common frequency range, 0.001 … 100 000.
+inline constexpr TInputRange kWireTurnsRange{"neNTotal", "turns", "N-total", 1, 100000};
+inline constexpr TInputRange kWireLayersRange{"neLayer", "layers", "Layer", 1, 1000};
+inline constexpr TInputRange kWireFrequencyRange{"neWireFreq", "f", "f [kHz]", kMinFrequencyKHz, kMaxFrequencyKHz};
+inline constexpr const TInputRange* kWireRanges[] = {&kWireTurnsRange, &kWireLayersRange, &kWireFrequencyRange};
+
+// The check of the typed inputs: N = 0 ("insert N"), each range, Layer ≤
+// N-total; f only on the command (entering the page computes no Rac).  The
+// first refusal, or an empty list.
+TWarnings CheckWireInput(const TWireInputs& in);
+
 struct TWireResults {
   // The chosen wire: fill factor (rounded to an integer), the text of the
   // wire box ("0.5 (AWG 24)") and its bare diameter (0 while none is chosen).
   std::optional<double> fw;
   std::optional<QString> wire;
   double wireLength = 0;
+  // Shown values: RoundShown to the decimals given (a small value keeps two
+  // significant digits instead of showing 0).
   std::optional<double> rdc;  // Ω, 3 decimals
   std::optional<TCurve> curve;
   std::optional<double> dp;   // skin depth, mm, 3 decimals
-  std::optional<double> rac;  // Ω, 2 decimals; 0 = not computed for the shown Rdc
+  std::optional<double> rac;  // Ω, 2 decimals, from the exact Rdc; 0 = not computed for the shown Rdc
+  // Rac/Rdc at f (Dowell's factor), unrounded: what "Get Rac/Rdc" of Ptrans takes.
+  std::optional<double> racRdc;
   TWarnings warnings;
+  // The inputs were refused or no wire fits them: the page empties its result
+  // boxes (nothing shown may belong to other inputs).
+  bool clear = false;
   // An input box that gets the focus without a message (entering the page with N = 0).
   QString focus;
   // A failure the window reports as an error (fw and the wire are shown, nothing after).
@@ -65,7 +91,11 @@ QString WireReaderYText(double y);
 
 inline const QString kInsertN = QStringLiteral("Please insert value in field N!");
 inline const QString kFillFactorSurpassed = QStringLiteral("Window fill factor surpassed 100%!");
-inline const QString kInvalidLayers = QStringLiteral("The number of layers must be greater than 0!");
+inline const QString kLayersAboveTurns = QStringLiteral("Layer must not exceed N-total: a layer holds at least one turn!");
+// No wire of the table is thin enough for the pitch (mm) of the winding.
+QString NoWireFitsText(double pitch, double thinnestOverall);
+inline const QString kRacBeyondDowell =
+    QStringLiteral("No Rac at this frequency: the wire is thicker than 400 skin depths, beyond the Dowell formula!");
 // A row of the wire table with a bare diameter or copper factor that is not positive.
 QString InvalidWireRowText(double awg);
 

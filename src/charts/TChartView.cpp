@@ -1,5 +1,6 @@
 #include "TChartView.h"
 
+#include <QEvent>
 #include <QApplication>
 #include <QChart>
 #include <QLegend>
@@ -20,9 +21,8 @@ constexpr const char* kTagProperty = "gbMatId";
 // No axis ever holds more grid lines than this.
 constexpr double kMaxTicks = 40;
 
-QFont TitleFont() {
-  QFont font = QApplication::font();
-  font.setPointSizeF(font.pointSizeF() + 1);
+QFont TitleFont(QFont font) {
+  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() + 1);
   font.setBold(true);
   return font;
 }
@@ -138,10 +138,24 @@ TChartView::TChartView(QWidget* parent) : QChartView(new QChart(), parent) {
   setMouseTracking(true);
   chart()->legend()->setVisible(true);
   chart()->legend()->setAlignment(Qt::AlignRight);
-  chart()->setTitleFont(TitleFont());
+  chart()->setTitleFont(TitleFont(font()));
+  chart()->legend()->setFont(font());
   chart()->setMargins(QMargins(4, 4, 4, 4));
   SetBottomAxis(QString());
   SetLeftAxis(QString());
+}
+
+void TChartView::changeEvent(QEvent* event) {
+  QChartView::changeEvent(event);
+  if (event->type() != QEvent::FontChange) return;
+  chart()->setTitleFont(TitleFont(font()));
+  chart()->legend()->setFont(font());
+  QFont bold = font();
+  bold.setBold(true);
+  for (QAbstractAxis* axis : chart()->axes()) {
+    axis->setTitleFont(bold);
+    axis->setLabelsFont(font());
+  }
 }
 
 void TChartView::SetTitle(const QString& title) { chart()->setTitle(title); }
@@ -162,9 +176,10 @@ QAbstractAxis* TChartView::MakeAxis(const QString& title, bool logarithmic, Qt::
     axis = value;
   }
   axis->setTitleText(title);
-  QFont font = QApplication::font();
-  font.setBold(true);
-  axis->setTitleFont(font);
+  QFont bold = font();
+  bold.setBold(true);
+  axis->setTitleFont(bold);
+  axis->setLabelsFont(font());
   chart()->addAxis(axis, alignment);
   if (old) {
     for (QAbstractSeries* s : chart()->series()) {

@@ -64,6 +64,9 @@ class TChartView : public QChartView {
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The window's font (the program's font setting) reaches the chart's
+  // texts: title, axis titles and labels, legend.
+  void changeEvent(QEvent* event) override;
 
  public:
   // The left axis's current bounds.

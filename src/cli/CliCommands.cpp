@@ -169,6 +169,14 @@ Output Al(gb::data::TDm& dm, const QStringList& args) {
   in.rgAlInput3 = o.Has("l-n") ? 1 : 0;
   in.neAlL = o.Has("l-n") ? NonNegative(o, "l-n", 0) : NonNegative(o, "al-n", 0);
   in.neLN = NonNegative(o, "turns", 0);
+  // The page computes a group only for an input above 0; here a group asked
+  // for is computed or refused.
+  const bool fringeAsked = o.Has("fringe-al") || o.Has("fringe-gap");
+  const bool inductanceAsked = o.Has("al-n") || o.Has("l-n") || o.Has("turns");
+  if (fringeAsked && !(in.neAlFringeFlux > 0))
+    throw Refused(QStringLiteral("al: --%1 must be greater than 0").arg(o.Has("fringe-al") ? "fringe-al" : "fringe-gap"));
+  if (inductanceAsked && !(in.neLN > 0))
+    throw Refused(QStringLiteral("al: --turns must be greater than 0 (it goes with --al-n or --l-n)"));
 
   const Selection sel = Select(dm, 1, o);
   in.SetSelection(sel.core, sel.material);
@@ -184,9 +192,11 @@ Output Al(gb::data::TDm& dm, const QStringList& args) {
     if (!g.result && !g.mue) return QJsonValue(QJsonValue::Null);
     return QJsonObject{{resultName, Number(g.result)}, {"mue", Number(g.mue)}};
   };
-  QJsonObject results{{"withoutFringeFlux", group(r.gbAl1, in.rgAlInput1 == 0 ? "gap" : "al")},
-                      {"withFringeFlux", group(r.gbAl2, in.rgAlInput2 == 0 ? "gap" : "al")},
-                      {"inductance", group(r.gbAl3, in.rgAlInput3 == 0 ? "l" : "al")}};
+  // A group is listed when it was asked for; a null group has its reason
+  // under "warnings".
+  QJsonObject results{{"withoutFringeFlux", group(r.gbAl1, in.rgAlInput1 == 0 ? "gap" : "al")}};
+  if (fringeAsked) results.insert("withFringeFlux", group(r.gbAl2, in.rgAlInput2 == 0 ? "gap" : "al"));
+  if (inductanceAsked) results.insert("inductance", group(r.gbAl3, in.rgAlInput3 == 0 ? "l" : "al"));
   QJsonObject doc = SelectionJson(sel, {"N", "Ae", "le", "K1", "K2"}, {"N", "mui"});
   doc.insert("command", "al");
   doc.insert("inputs", inputs);
@@ -211,7 +221,13 @@ Output UeT(gb::data::TDm& dm, const QStringList& args) {
 
   if (o.Flag("csv")) {
     // CSV has no room for warnings: a withheld curve is a refusal.
-    if (!r.curve && !r.warnings.empty()) throw Refused(QStringLiteral("uet: ") + r.warnings.front().text);
+    if (!r.curve && !r.warnings.empty()) {
+      const QString& text = r.warnings.front().text;
+      // The option behind the refusal: T1 outside the material's table, or the gap.
+      const char* option = r.warnings.front().focus == QLatin1String("neUeTemp") ? "t1" : "gap";
+      if (text == gb::calc::kInvalidCoreInputData || !o.Has(option)) throw Refused(QStringLiteral("uet: ") + text);
+      throw Refused(QStringLiteral("uet: --%1 %2: %3").arg(QLatin1String(option), Excerpt(o.Text(option)), text));
+    }
     QByteArray csv = QStringLiteral("T [°C],%1\n").arg(yName).toUtf8();
     if (r.curve)
       for (const auto& p : r.curve->points)
@@ -339,8 +355,8 @@ QString ProgramHelp() {
       "  --catalogue PATH   use the catalogue file PATH instead of the one above\n"
       "  --help             this text; COMMAND --help for the command's options\n\n"
       "Output is JSON (--csv: curve points as CSV). Numbers may be written 2.5 or 2,5.\n"
-      "Exit codes: 0 done (warnings are listed in \"warnings\"), 1 catalogue not opened,\n"
-      "2 input refused, 3 no data for this selection.\n");
+      "Exit codes: 0 done (warnings are listed in \"warnings\"), 1 catalogue cannot be read\n"
+      "(not opened, damaged, locked), 2 input refused, 3 no data for this selection.\n");
 }
 
 Output RunCommand(gb::data::TDm& dm, const QString& command, const QStringList& args) {

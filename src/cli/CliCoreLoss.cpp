@@ -28,8 +28,8 @@ const char* const kCoreLossHelp =
     "  --f KHZ           50, 100, 200, 300, 500 or 700 (default 50)\n"
     "  --b MT            peak flux density: 25, 50, 100, 141, 200 or 300 (default 25)\n"
     "  --t C             25, 40, 60, 80, 100 or 120 (default 25)\n"
-    "  --duty D          duty cycle (default 0.5)\n"
-    "  --extinction X    extinction cycle of the discontinuous flyback (default 0.897)\n"
+    "  --duty D          duty cycle, 0.01 to 1 (default 0.5)\n"
+    "  --extinction X    extinction cycle of the discontinuous flyback, 0.01 to 0.999 (default 0.897)\n"
     "  --x f|b|t         abscissa of the core-loss curve (default f)\n\n"
     "An input the page refuses (a duty cycle out of range, say) ends with exit code 2.\n";
 
@@ -59,7 +59,8 @@ QJsonValue CurveJson(const std::optional<gb::calc::TCurve>& curve, const QString
 }  // namespace
 
 Output CoreLoss(gb::data::TDm& dm, const QStringList& args) {
-  const Options o("coreloss", args, {"material", "converter", "f", "b", "t", "duty", "extinction", "x"}, {});
+  Options o("coreloss", args, {"material", "converter", "f", "b", "t", "duty", "extinction", "x"}, {});
+  o.SetRanges(gb::calc::kCoreLossRanges);
   gb::calc::TCoreLossInputs in;
   const QString converter = o.Has("converter") ? o.Text("converter") : kConverterNames.first();
   in.converter = static_cast<int>(kConverterNames.indexOf(converter));
@@ -87,8 +88,7 @@ Output CoreLoss(gb::data::TDm& dm, const QStringList& args) {
   in.materialName = material.Text("Name");
   in.materialN = static_cast<int>(material.Number("N"));
 
-  if (const gb::calc::TWarnings refused = gb::calc::CheckCoreLossInput(in); !refused.empty())
-    throw Refused(QStringLiteral("coreloss: ") + refused.front().text);
+  o.RefuseInput(gb::calc::CheckCoreLossInput(in));
   const gb::calc::TCoreLossResults r = gb::calc::CalculateCoreLossDensity(dm, in);
 
   QJsonObject inputs{{"converter", kConverterNames[in.converter]},

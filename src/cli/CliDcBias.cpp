@@ -37,20 +37,22 @@ const char* const kDcBiasHelp =
     "Gapped inductor under DC bias, as the \"DC-BIAS\" page designs it: air gap s [mm], AL [nH],\n"
     "turns N, µe and the thickest wire whose N turns fit the winding window, then the curve\n"
     "of the plotted core (100 points at most, up to the end of the µa(B) table).\n\n"
-    "  --l MH           wanted inductance [mH]\n"
-    "  --idc A          DC current [A]\n"
-    "  --drop PERCENT   allowed drop of the reversible permeability dµrev [%], above 0, below 100\n"
+    "  --l MH           wanted inductance [mH], 0.0001 to 10000\n"
+    "  --idc A          DC current [A], 0.000001 to 10000\n"
+    "  --drop PERCENT   allowed drop of the reversible permeability dµrev [%], 0.1 to 95\n"
     "  --t100           material data at 100 °C (default 25 °C)\n"
     "  --plot-al NH     plot this AL [nH] with --plot-n N turns instead of the design\n"
     "                   (the wire then fits --plot-n turns, as on the page)\n"
     "  --x hdc|idc      abscissa: Hdc [A/m] or Idc [A] (default idc)\n"
     "  --y murev|lrev|energy|rolloff\n"
     "                   ordinate: µrev, Lrev [mH] (default), Lrev·Idc²/2 [mJ], µrev/µe [%]\n"
-    "  --csv            print the curve points as CSV instead of JSON\n";
+    "  --csv            print the curve points as CSV instead of JSON (warnings on standard\n"
+    "                   error; without a curve the first warning is a refusal, exit code 2)\n";
 
 Output DcBias(gb::data::TDm& dm, const QStringList& args) {
-  const Options o("dcbias", args, {"core", "material", "l", "idc", "drop", "plot-al", "plot-n", "x", "y"},
-                  {"low-profile", "with-hole", "t100", "csv"});
+  Options o("dcbias", args, {"core", "material", "l", "idc", "drop", "plot-al", "plot-n", "x", "y"},
+            {"low-profile", "with-hole", "t100", "csv"});
+  o.SetRanges(gb::calc::kDcBiasRanges);
   if (o.Has("plot-al") != o.Has("plot-n")) throw Refused("dcbias: --plot-al and --plot-n go together");
   gb::calc::TDcBiasInputs in;
   in.L = Required(o, "l");
@@ -62,6 +64,7 @@ Output DcBias(gb::data::TDm& dm, const QStringList& args) {
   in.plotN = o.Number("plot-n", 0);
   in.xAxis = Choice(o, "x", {"hdc", "idc"}, 1);
   in.yAxis = Choice(o, "y", {"murev", "lrev", "energy", "rolloff"}, 1);
+  o.RefuseInput(gb::calc::CheckDcBiasInput(in));
 
   const Selection sel = SelectOnPage(dm, 4, o.Text("core"), o.Flag("low-profile"), o.Flag("with-hole"),
                                      o.Text("material"));
@@ -70,13 +73,23 @@ Output DcBias(gb::data::TDm& dm, const QStringList& args) {
   const QString xTitle = gb::calc::DcBiasXTitle(in.xAxis);
   const QString yTitle = gb::calc::DcBiasYTitle(in.yAxis);
 
+  QStringList warnings;
+  for (const auto& w : r.warnings) warnings << w.text;
   if (o.Flag("csv")) {
+    // CSV has no room for warnings: a withheld curve is a refusal, the
+    // warnings beside a curve go to standard error.
+    if (!r.curve && !warnings.isEmpty()) {
+      QStringList given;
+      for (const char* name : {"l", "idc", "drop", "plot-al", "plot-n"})
+        if (o.Has(name)) given << QStringLiteral("--%1 %2").arg(name, Excerpt(o.Text(name)));
+      throw Refused(QStringLiteral("dcbias: no curve for %1: %2").arg(given.join(QStringLiteral(", ")), warnings.front()));
+    }
     QByteArray csv = (xTitle + QLatin1Char(',') + yTitle + QLatin1Char('\n')).toUtf8();
     if (r.curve)
       for (const auto& p : r.curve->points)
         csv += QByteArray::fromStdString(gb::magnetics::FormatGeneral(p.X) + "," + gb::magnetics::FormatGeneral(p.Y) +
                                          "\n");
-    return {csv, 0};
+    return {csv, 0, warnings};
   }
 
   QJsonObject results;
@@ -101,9 +114,6 @@ Output DcBias(gb::data::TDm& dm, const QStringList& args) {
                         {"y", yTitle},
                         {"points", points}};
   }
-  QJsonArray warnings;
-  for (const auto& w : r.warnings) warnings.append(w.text);
-
   QJsonObject inputs{{"l", in.L}, {"idc", in.Idc}, {"drop", in.dmurev}, {"temperature", in.temperature ? 100 : 25}};
   if (!in.copyToPlot) {
     inputs.insert("plotAl", in.plotAl);
@@ -115,7 +125,7 @@ Output DcBias(gb::data::TDm& dm, const QStringList& args) {
   for (const char* f : {"N", "mui", "Bs25", "Bs100"}) material.insert(f, sel.material.Number(f));
 
   const QJsonObject doc{{"command", "dcbias"}, {"core", core},       {"material", material}, {"inputs", inputs},
-                        {"results", results},  {"curve", curve},     {"warnings", warnings}};
+                        {"results", results},  {"curve", curve},     {"warnings", QJsonArray::fromStringList(warnings)}};
   return {QJsonDocument(doc).toJson(QJsonDocument::Indented), 0};
 }
 

@@ -39,12 +39,17 @@ Output Impedance(gb::data::TDm& dm, const QStringList& args) {
   if (f && drawn.curve) z = gb::calc::CalculateImpedance(dm, in, false, *f).z;
 
   if (o.Flag("csv")) {
+    // CSV has no room for warnings: without a curve the first is a refusal,
+    // beside a curve they go to standard error.
+    QStringList warnings;
+    for (const auto& w : drawn.warnings) warnings << w.text;
+    if (!drawn.curve && !warnings.isEmpty()) throw Refused(QStringLiteral("impedance: ") + warnings.front());
     QByteArray csv = QStringLiteral("f [kHz],Z [Ω]\n").toUtf8();
     if (drawn.curve)
       for (const auto& p : drawn.curve->points)
         csv += QByteArray::fromStdString(gb::magnetics::FormatGeneral(p.X) + "," + gb::magnetics::FormatGeneral(p.Y) +
                                          "\n");
-    return {csv, 0};
+    return {csv, 0, warnings};
   }
 
   QJsonObject results;

@@ -34,19 +34,13 @@ namespace {
 
 QJsonValue Num(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
-double NonNegative(const Options& o, const QString& name, double fallback) {
-  const double v = o.Number(name, fallback);
-  if (v < 0) throw Refused(QStringLiteral("k3c: --%1 must not be negative").arg(name));
-  return v;
-}
-
 void Ratio(const Options& o, double& n1, double& n2) {
   if (!o.Has(QStringLiteral("ratio"))) return;
   const QString text = o.Text(QStringLiteral("ratio"));
   const QStringList parts = text.split(QLatin1Char(':'));
   bool ok = parts.size() == 2 && gb::magnetics::TryParseNumber(parts[0].trimmed().toStdString(), n1) &&
             gb::magnetics::TryParseNumber(parts[1].trimmed().toStdString(), n2);
-  if (!ok || n1 < 0 || n2 < 0) throw Refused(QStringLiteral("k3c: --ratio must read N1:N2, e.g. 3:1 (got '%1')").arg(text));
+  if (!ok) throw Refused(QStringLiteral("k3c: --ratio must read N1:N2, e.g. 3:1 (got '%1')").arg(text));
 }
 
 }  // namespace
@@ -54,8 +48,9 @@ void Ratio(const Options& o, double& n1, double& n2) {
 Output K3c(gb::data::TDm& dm, const QStringList& args) {
   const QStringList group1{"ratio", "l1", "r1", "r2", "fcu"};
   const QStringList group2{"n1", "n2", "al", "d1", "d2"};
-  const Options o("k3c", args, QStringList{"core", "material", "f", "rs", "u", "rl", "t"} + group1 + group2,
-                  {"low-profile", "with-hole"});
+  Options o("k3c", args, QStringList{"core", "material", "f", "rs", "u", "rl", "t"} + group1 + group2,
+            {"low-profile", "with-hole"});
+  o.SetRanges(gb::calc::kHarmDistRanges);
   bool has1 = false, has2 = false;
   for (const QString& name : group1) has1 = has1 || o.Has(name);
   for (const QString& name : group2) has2 = has2 || o.Has(name);
@@ -66,23 +61,24 @@ Output K3c(gb::data::TDm& dm, const QStringList& args) {
 
   gb::calc::THarmDistInputs in;
   in.input1 = !has2;
-  in.f = NonNegative(o, "f", 1);
-  in.Rs = NonNegative(o, "rs", 1);
-  in.U = NonNegative(o, "u", 1);
-  in.Rl = NonNegative(o, "rl", 1);
+  in.f = o.Number("f", 1);
+  in.Rs = o.Number("rs", 1);
+  in.U = o.Number("u", 1);
+  in.Rl = o.Number("rl", 1);
   in.T = QString::fromStdString(gb::magnetics::FormatGeneral(o.Number("t", 25)));
   Ratio(o, in.g1.N1, in.g1.N2);
-  in.g1.L1 = NonNegative(o, "l1", 1);
-  in.g1.R1 = NonNegative(o, "r1", 1);
-  in.g1.R2 = NonNegative(o, "r2", 1);
-  in.g1.fCu = NonNegative(o, "fcu", 0.5);
+  in.g1.L1 = o.Number("l1", 1);
+  in.g1.R1 = o.Number("r1", 1);
+  in.g1.R2 = o.Number("r2", 1);
+  in.g1.fCu = o.Number("fcu", 0.5);
   if (has2) {
-    in.g2.N1 = NonNegative(o, "n1", 1);
-    in.g2.N2 = NonNegative(o, "n2", 1);
-    in.g2.Al = NonNegative(o, "al", 1);
-    in.g2.d1 = QString::fromStdString(gb::magnetics::FormatGeneral(NonNegative(o, "d1", 0)));
-    in.g2.d2 = QString::fromStdString(gb::magnetics::FormatGeneral(NonNegative(o, "d2", 0)));
+    in.g2.N1 = o.Number("n1", 1);
+    in.g2.N2 = o.Number("n2", 1);
+    in.g2.Al = o.Number("al", 1);
+    in.g2.d1 = QString::fromStdString(gb::magnetics::FormatGeneral(o.Number("d1", 0)));
+    in.g2.d2 = QString::fromStdString(gb::magnetics::FormatGeneral(o.Number("d2", 0)));
   }
+  o.RefuseInput(gb::calc::CheckHarmDistInput(in));
 
   const Selection sel = SelectOnPage(dm, 5, o.Text("core"), o.Flag("low-profile"), o.Flag("with-hole"), o.Text("material"));
   in.SetSelection(sel.core, sel.material);
@@ -110,9 +106,9 @@ Output K3c(gb::data::TDm& dm, const QStringList& args) {
 
   QJsonArray warnings;
   for (const auto& w : r.warnings) warnings.append(w.text);
-  if (!r.k3c && r.warnings.empty())  // the page leaves its box unchanged without a word
-    warnings.append(QStringLiteral("k3c not computed: no hysteresis or permeability data of the material at T, "
-                                   "or f or U is 0"));
+  // The page leaves its box unchanged without a word; here the reason is listed.
+  if (!r.k3c && !r.k3cMissing.isEmpty()) warnings.append(r.k3cMissing);
+  if (!r.k3c && warnings.isEmpty()) warnings.append(QStringLiteral("k3c not computed for these inputs"));
   QJsonObject core{{"Kerntyp", sel.kerntyp}, {"lowProfile", sel.lowProfile}, {"withHole", sel.withHole}};
   for (const char* f : {"N", "Ae", "le", "An", "Ln", "CDF"}) core.insert(f, sel.core.Number(f));
   const QJsonObject doc{

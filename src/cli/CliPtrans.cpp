@@ -34,18 +34,18 @@ const char* const kPtransHelp =
     "Flux density sweep dB, current density J and transferable power P, as the \"Ptrans\"\n"
     "page computes them. The page lists cores with a thermal resistance and materials with\n"
     "a temperature-rise limit dT.\n\n"
-    "  --rth KW       thermal resistance [K/W] (default: Rth of the core type)\n"
-    "  --f KHZ        converter frequency [kHz] (default 25)\n"
+    "  --rth KW       thermal resistance [K/W], 0.01 to 1000 (default: Rth of the core type)\n"
+    "  --f KHZ        converter frequency [kHz], 0.001 to 100000 (default 25)\n"
     "  --converter T  converter type (default push-pull)\n"
-    "  --fcu X        copper space factor (default 0.4)\n"
-    "  --rac-rdc R    AC-to-DC resistance ratio of the winding, 0 = ignore (default 1)\n"
-    "  --dtcu K       temperature rise of the copper [K] (default: dT/2 of the material)\n"
-    "  --dtfe K       temperature rise of the ferrite [K] (default: dT/2 of the material)\n";
+    "  --fcu X        copper space factor, 0.01 to 1 (default 0.4)\n"
+    "  --rac-rdc R    AC-to-DC resistance ratio of the winding, 1 to 1000, 0 = ignore (default 1)\n"
+    "  --dtcu K       temperature rise of the copper [K], 0 to 200 (default: dT/2 of the material)\n"
+    "  --dtfe K       temperature rise of the ferrite [K], 0 to 200 (default: dT/2 of the material)\n";
 
 Output Ptrans(gb::data::TDm& dm, const QStringList& args) {
-  const Options o("ptrans", args,
-                  {"core", "material", "rth", "f", "converter", "fcu", "rac-rdc", "dtcu", "dtfe"},
-                  {"low-profile", "with-hole"});
+  Options o("ptrans", args, {"core", "material", "rth", "f", "converter", "fcu", "rac-rdc", "dtcu", "dtfe"},
+            {"low-profile", "with-hole"});
+  o.SetRanges(gb::calc::kPtransRanges);
   gb::calc::TPtransInputs in;
   in.rgPConverterType = ConverterItem(o);
   const Selection sel =
@@ -58,6 +58,7 @@ Output Ptrans(gb::data::TDm& dm, const QStringList& args) {
   in.neRacRdc = o.Number("rac-rdc", 1);
   in.nePTCu = o.Number("dtcu", gb::calc::PresetTemperatureRise(sel.material));
   in.nePTFe = o.Number("dtfe", gb::calc::PresetTemperatureRise(sel.material));
+  o.RefuseInput(gb::calc::CheckPtransInput(in));
   const gb::calc::TPtransResults r = gb::calc::CalculatePtrans(in);
 
   QJsonArray warnings;

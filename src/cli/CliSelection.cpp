@@ -1,5 +1,7 @@
 #include "CliSelection.h"
 
+#include <QRegularExpression>
+
 #include "calc/PageFilters.h"
 #include "data/TDm.h"
 #include "magnetics/Numeric.h"
@@ -66,13 +68,48 @@ QString Options::Text(const QString& name) const {
   return it == values_.end() ? QString() : it->second;
 }
 
+namespace {
+
+// A number as the boxes write it that a double cannot hold: its magnitude
+// overflows (1e999) or vanishes below the smallest double (1e-400).
+bool BeyondDouble(const QString& text) {
+  QString plain = text.trimmed();
+  if (const qsizetype comma = plain.indexOf(QLatin1Char(',')); comma >= 0) plain[comma] = QLatin1Char('.');
+  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  return number.match(plain).hasMatch();
+}
+
+}  // namespace
+
 std::optional<double> Options::Number(const QString& name) const {
   const auto it = values_.find(name);
   if (it == values_.end()) return std::nullopt;
   double value = 0;
-  if (!gb::magnetics::TryParseNumber(it->second.toStdString(), value))
+  if (!gb::magnetics::TryParseNumber(it->second.toStdString(), value)) {
+    if (BeyondDouble(it->second)) {
+      const gb::calc::TInputRange* range = nullptr;
+      for (const gb::calc::TInputRange* r : ranges_)
+        if (name == QLatin1String(r->option)) range = r;
+      throw Refused(QStringLiteral("%1: --%2: '%3' is out of range%4")
+                        .arg(command_, name, Excerpt(it->second),
+                             range ? QStringLiteral(" (accepted: %1)").arg(gb::calc::RangeText(*range)) : QString()));
+    }
     throw Refused(QStringLiteral("%1: --%2: '%3' is not a number").arg(command_, name, Excerpt(it->second)));
+  }
   return value;
+}
+
+void Options::RefuseInput(const gb::calc::TWarnings& refused) const {
+  if (refused.empty()) return;
+  const gb::calc::TWarning& w = refused.front();
+  const gb::calc::TInputRange* range = gb::calc::RangeOfBox(ranges_, w.focus);
+  if (!range) throw Refused(QStringLiteral("%1: %2").arg(command_, w.text));
+  const QString option = QString::fromLatin1(range->option);
+  const QString typed = Has(option) ? QLatin1Char(' ') + Excerpt(Text(option)) : QStringLiteral(" (default)");
+  const QString accepted = gb::calc::RangeText(*range);
+  throw Refused(QStringLiteral("%1: --%2%3: %4%5")
+                    .arg(command_, option, typed, w.text,
+                         w.text.contains(accepted) ? QString() : QStringLiteral(" (--%1 accepts %2)").arg(option, accepted)));
 }
 
 double Options::Number(const QString& name, double fallback) const { return Number(name).value_or(fallback); }

@@ -7,7 +7,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "calc/InputRange.h"
 #include "calc/TRow.h"
+#include "calc/Warning.h"
 
 namespace gb::data {
 class TDm;
@@ -17,7 +19,7 @@ namespace gb::cli {
 
 // Exit codes.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitCatalogue = 1;  // the catalogue could not be opened
+inline constexpr int kExitCatalogue = 1;  // the catalogue cannot be read (not opened, damaged, locked)
 inline constexpr int kExitRefused = 2;    // bad arguments, unknown core or material
 inline constexpr int kExitNoData = 3;     // the catalogue has no data for the selection
 
@@ -42,20 +44,30 @@ class Options {
   Options(const QString& command, const QStringList& args, const QStringList& valued, const QStringList& flags,
           int words = 0);
 
+  // The accepted ranges of the command's numeric options (the calculation
+  // unit's table): refusals name them.
+  void SetRanges(gb::calc::TInputRanges ranges) { ranges_ = ranges; }
+
   bool Has(const QString& name) const { return values_.count(name) > 0 || flags_.contains(name); }
   bool Flag(const QString& name) const { return flags_.contains(name); }
   QString Text(const QString& name) const;
   // The value read as a number the way the input boxes read it ("2,5" or
-  // "2.5"); a value that is not a number is refused.
+  // "2.5"); a value that is not a number is refused, so is a number beyond
+  // what a double holds (1e999, 1e-400), with the option's accepted range.
   std::optional<double> Number(const QString& name) const;
   double Number(const QString& name, double fallback) const;
   const QStringList& Positional() const { return positional_; }
+
+  // Throws Refused for the first refusal of the unit's input check (exit 2),
+  // naming the option of the box it focuses, the value and the accepted range.
+  void RefuseInput(const gb::calc::TWarnings& refused) const;
 
  private:
   QString command_;
   std::map<QString, QString> values_;
   QStringList flags_;
   QStringList positional_;
+  gb::calc::TInputRanges ranges_;
 };
 
 // The selection a calculation page works on.

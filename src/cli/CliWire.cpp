@@ -20,12 +20,6 @@ QJsonValue Number(const std::optional<double>& v) { return v ? QJsonValue(*v) : 
 // A resistance the page shows as 0 when it has none for the shown wire.
 QJsonValue Resistance(const std::optional<double>& v) { return v && *v > 0 ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
-double NotNegative(const Options& o, const QString& name, double fallback) {
-  const double v = o.Number(name, fallback);
-  if (v < 0) throw Refused(QStringLiteral("wire: --%1 must not be negative").arg(name));
-  return v;
-}
-
 // The core variant as the wire page selects it (the page has no material).
 gb::calc::TRow SelectCore(gb::data::TDm& dm, const QString& name, bool lowProfile, bool withHole) {
   gb::data::TStandingList& head = *dm.adsCoreHeadList();
@@ -56,19 +50,23 @@ const char* const kWireHelp =
     "Wire size, window fill factor, DC resistance and Rac/Rdc over frequency, as the\n"
     "\"Wire calculation\" page computes them: the thickest wire of the catalogue whose\n"
     "overall diameter is below the pitch M·hWickel/N.\n\n"
-    "  --turns N    total number of turns\n"
-    "  --layers M   number of winding layers (default 1)\n"
-    "  --f KHZ      frequency for the skin depth d_p and Rac [kHz] (default 10)\n";
+    "  --turns N    total number of turns, 1 to 100000\n"
+    "  --layers M   number of winding layers, 1 to 1000 and at most N (default 1)\n"
+    "  --f KHZ      frequency for the skin depth d_p and Rac [kHz], 0.001 to 100000 (default 10)\n\n"
+    "Rac is Rac/Rdc at f times the exact Rdc; values that would round to 0 keep two\n"
+    "significant digits.\n";
 
 Output Wire(gb::data::TDm& dm, const QStringList& args) {
-  const Options o("wire", args, {"core", "turns", "layers", "f"}, {"low-profile", "with-hole"});
+  Options o("wire", args, {"core", "turns", "layers", "f"}, {"low-profile", "with-hole"});
+  o.SetRanges(gb::calc::kWireRanges);
   if (!o.Has("turns")) throw Refused(QStringLiteral("wire: give the number of turns (--turns N)"));
   gb::calc::TWireInputs in;
-  in.neNTotal = NotNegative(o, "turns", 0);
-  in.neLayer = NotNegative(o, "layers", 1);
+  in.neNTotal = o.Number("turns", 0);
+  in.neLayer = o.Number("layers", 1);
   in.layerText = QString::fromStdString(gb::magnetics::FormatGeneral(in.neLayer));
-  in.neWireFreq = NotNegative(o, "f", 10);
+  in.neWireFreq = o.Number("f", 10);
   in.interactive = true;
+  o.RefuseInput(gb::calc::CheckWireInput(in));
 
   const bool lowProfile = o.Flag("low-profile");
   const bool withHole = o.Flag("with-hole");

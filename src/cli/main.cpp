@@ -83,10 +83,11 @@ int main(int argc, char** argv) {
   gb::data::TDm dm;
   try {
     // Without --catalogue: the program's own catalogue, installed or not,
-    // with the user's cores beside an installed one.
+    // with the user's cores beside an installed one.  The CLI only reads: it
+    // makes no folder and no user database (none there is no user cores).
     const gb::data::TProgramPlaces places =
         catalogueGiven ? gb::data::TProgramPlaces{catalogueFolder, catalogueFolder, QString()}
-                       : gb::data::ProgramPlaces(catalogueFolder);
+                       : gb::data::FindProgramPlaces(catalogueFolder);
     dm.Open(places.catalogueFolder, places.userDatabase);
   } catch (const gb::data::CatalogueOpenError& e) {
     PrintErr(e.message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
@@ -99,7 +100,12 @@ int main(int argc, char** argv) {
   try {
     const gb::cli::Output output = gb::cli::RunCommand(dm, command, args);
     PrintOut(output.out);
+    for (const QString& warning : output.warnings) PrintErr(QStringLiteral("warning: ") + warning);
     return output.exitCode;
+  } catch (const gb::data::CatalogueReadError& e) {
+    // Damaged or locked: the catalogue cannot be read, whatever was asked.
+    PrintErr(e.message());
+    return gb::cli::kExitCatalogue;
   } catch (const gb::cli::Refused& e) {
     PrintErr(QString::fromUtf8(e.what()));
     return gb::cli::kExitRefused;

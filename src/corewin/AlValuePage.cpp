@@ -78,6 +78,10 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
   // The turns box sits under the input.
   neLN_ = NumEdit("neLN", 0, false, box3);
   neLN_->SetRange(-1e12, 1e12);
+  connect(neLN_, &QLineEdit::textEdited, this, [this] {
+    groups_[2].result->clear();
+    groups_[2].mue->clear();
+  });
   auto* grid3 = box3->findChild<QGridLayout*>();
   auto* nLabel = new QLabel(QStringLiteral("N"), box3);
   nLabel->setBuddy(neLN_);
@@ -143,6 +147,11 @@ QWidget* TAlValuePage::BuildGroup(Group& g, const QString& name, const QString& 
   outer->addStretch(1);  // spare height below the boxes, not inside the radio group
 
   const int index = static_cast<int>(&g - groups_);
+  // A result never stands beside an input it was not computed from.
+  connect(g.input, &QLineEdit::textEdited, this, [&g] {
+    g.result->clear();
+    g.mue->clear();
+  });
   for (int i = 0; i < 2; ++i)
     connect(g.items[i], &QRadioButton::clicked, this, gb::widgets::Guarded([this, index, i] { SetInputItem(index, i); }));
   return box;
@@ -162,6 +171,23 @@ void TAlValuePage::SetInputItem(int group, int item) {
   g.inputLabel->setText(g.labels[item][0]);
   g.resultLabel->setText(g.labels[item][1]);
   g.input->SetCaption(g.labels[item][0]);
+}
+
+void TAlValuePage::ClearResults() {
+  for (Group& g : groups_) {
+    g.result->clear();
+    g.mue->clear();
+  }
+  resultsFor_.clear();
+}
+
+QString TAlValuePage::SelectionKey() const {
+  return form_.SelectedCore().Text(QStringLiteral("N")) + QLatin1Char('/') +
+         form_.SelectedMaterial().Text(QStringLiteral("N"));
+}
+
+void TAlValuePage::SelectionChanged() {
+  if (!resultsFor_.isEmpty() && resultsFor_ != SelectionKey()) ClearResults();
 }
 
 void TAlValuePage::SetNote(bool red) {
@@ -185,12 +211,13 @@ void TAlValuePage::acCalculateAlExecute() {
 
   const gb::calc::TAlResults r = gb::calc::CalculateAl(in);
   const gb::calc::TAlGroupResult* results[3] = {&r.gbAl1, &r.gbAl2, &r.gbAl3};
+  // Every group is computed anew: a box without a new value is emptied.
+  ClearResults();
   for (int i = 0; i < 3; ++i) {
     if (results[i]->result) groups_[i].result->SetValue(*results[i]->result);
     if (results[i]->mue) groups_[i].mue->SetValue(*results[i]->mue);
-    if (results[i]->withheld && !results[i]->result) groups_[i].result->clear();
-    if (results[i]->withheld && !results[i]->mue) groups_[i].mue->clear();
   }
+  resultsFor_ = SelectionKey();
   if (r.noteRed) SetNote(*r.noteRed);
   for (const auto& w : r.warnings) {
     gb::widgets::ShowWarning(w.text, this);

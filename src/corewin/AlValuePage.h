@@ -29,6 +29,9 @@ class TAlValuePage : public QWidget {
   int InputItem(int group) const;
 
   bool NoteIsRed() const { return noteRed_; }
+  // A new core or material: results computed for another selection are
+  // emptied (the page computes on its command only).
+  void SelectionChanged();
 
  private:
   struct Group {
@@ -43,12 +46,15 @@ class TAlValuePage : public QWidget {
   QWidget* BuildGroup(Group& g, const QString& name, const QString& caption, const QString& radioName,
                       const QStringList& items, const QStringList& names);
   void SetNote(bool red);
+  void ClearResults();
+  QString SelectionKey() const;
 
   TCoreForm& form_;
   Group groups_[3];
   gb::widgets::TNumEdit* neLN_ = nullptr;
   QPlainTextEdit* mmoNote_ = nullptr;
   bool noteRed_ = false;
+  QString resultsFor_;  // the selection the shown results belong to ("" = none shown)
 };
 
 }  // namespace gb::corewin

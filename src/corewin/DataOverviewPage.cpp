@@ -16,6 +16,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QSortFilterProxyModel>
+#include <algorithm>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -35,6 +37,7 @@
 #include "widgets/Guarded.h"
 #include "calc/Readout.h"
 #include "calc/TRow.h"
+#include "data/DataErrors.h"
 #include "data/TDm.h"
 #include "magnetics/Numeric.h"
 #include "data/UserCores.h"
@@ -51,7 +54,8 @@ namespace {
 // keeps its value.
 class TwoDecimalsDelegate : public QStyledItemDelegate {
  public:
-  TwoDecimalsDelegate(QSqlTableModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+  TwoDecimalsDelegate(QSqlTableModel* model, const QSortFilterProxyModel* shown, QObject* parent)
+      : QStyledItemDelegate(parent), model_(model), shown_(shown) {}
 
   QString displayText(const QVariant& value, const QLocale& locale) const override {
     if (value.typeId() == QMetaType::Double) return gb::calc::PlainNumber(value.toDouble(), 2);
@@ -93,7 +97,8 @@ class TwoDecimalsDelegate : public QStyledItemDelegate {
 
  private:
   bool IsNumberColumn(const QModelIndex& index) const {
-    const QMetaType type = model_->record().field(index.column()).metaType();
+    const QModelIndex source = index.model() == shown_ ? shown_->mapToSource(index) : index;
+    const QMetaType type = model_->record().field(source.column()).metaType();
     return type.id() == QMetaType::Double;
   }
   static QString StoredText(const QModelIndex& index) {
@@ -103,6 +108,23 @@ class TwoDecimalsDelegate : public QStyledItemDelegate {
   }
 
   QSqlTableModel* model_;
+  const QSortFilterProxyModel* shown_;
+};
+
+// The grid's columns out of the table's: the view (and so an accessibility
+// client) holds only what the user sees, not the table's twenty further
+// fields of every user core.  Rows are the table's, in its order.
+class TShownColumns : public QSortFilterProxyModel {
+ public:
+  TShownColumns(QList<int> columns, QObject* parent) : QSortFilterProxyModel(parent), columns_(std::move(columns)) {}
+
+ protected:
+  bool filterAcceptsColumn(int sourceColumn, const QModelIndex&) const override {
+    return columns_.contains(sourceColumn);
+  }
+
+ private:
+  QList<int> columns_;
 };
 
 QLineEdit* ReadOnlyField(const QString& field, QWidget* parent) {
@@ -185,34 +207,40 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
   }
   userLayout->addWidget(bar);
 
-  adsUserData_ = new QSqlTableModel(this, form_.Dm().conGbx());
+  // The user cores by name, read completely on every refresh (no statement
+  // stays open while the window idles).
+  adsUserData_ = new gb::data::TUserCoreTable(form_.Dm().conGbx(), this);
   adsUserData_->setObjectName(QStringLiteral("adsUserData"));
-  adsUserData_->setTable(QStringLiteral("Kernform"));
-  adsUserData_->setFilter(QStringLiteral("CORE_SOURCE_ID = 2"));
-  adsUserData_->setEditStrategy(QSqlTableModel::OnManualSubmit);
-  const int kerntypColumn = adsUserData_->record().indexOf(QStringLiteral("Kerntyp"));
-  adsUserData_->setSort(kerntypColumn, Qt::AscendingOrder);
 
   grid_ = new QTableView(grpUser);
   grid_->setObjectName(QStringLiteral("dbdvgrdUserData"));
-  grid_->setModel(adsUserData_);
-  grid_->setItemDelegate(new TwoDecimalsDelegate(adsUserData_, grid_));
-  grid_->verticalHeader()->setDefaultSectionSize(22);
-  grid_->verticalHeader()->setFixedWidth(14);  // the narrow row indicator
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   const QSqlRecord record = adsUserData_->record();
-  for (int c = 0; c < record.count(); ++c) grid_->setColumnHidden(c, true);
   const char* columns[][2] = {{"Kerntyp", "Core's name"}, {"Ae", "Ae [mm2]"}, {"le", "le [mm]"},
                               {"Amin", "Amin [mm2]"},     {"An", "An [mm2]"}, {"Ln", "Ln [mm]"},
                               {"K1", ""},                 {"K2", "K2"},       {"CDF", ""},
                               {"hWickel", "Coil's height"}};
-  int visual = 0;
+  QList<int> shown;
   for (const auto& col : columns) {
     const int c = record.indexOf(QString::fromLatin1(col[0]));
     if (c < 0) continue;
-    grid_->setColumnHidden(c, false);
+    shown << c;
     adsUserData_->setHeaderData(c, Qt::Horizontal, QString::fromLatin1(col[1]));
-    grid_->horizontalHeader()->moveSection(grid_->horizontalHeader()->visualIndex(c), visual++);
+  }
+  shownUserData_ = new TShownColumns(shown, this);
+  shownUserData_->setSourceModel(adsUserData_);
+  grid_->setModel(shownUserData_);
+  grid_->setItemDelegate(new TwoDecimalsDelegate(adsUserData_, shownUserData_, grid_));
+  grid_->verticalHeader()->setDefaultSectionSize(22);
+  grid_->verticalHeader()->setFixedWidth(14);  // the narrow row indicator
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // The grid's column i is the table's column shownColumns_[i] (the proxy
+  // keeps the table's order); the header shows them in the order listed above.
+  shownColumns_ = shown;
+  std::sort(shownColumns_.begin(), shownColumns_.end());
+  int visual = 0;
+  for (int c : shown) {
+    const int logical = static_cast<int>(shownColumns_.indexOf(c));
+    grid_->horizontalHeader()->moveSection(grid_->horizontalHeader()->visualIndex(logical), visual++);
   }
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
@@ -317,6 +345,10 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
   ShowCoreType();
 }
 
+QModelIndex TDataOverviewPage::GridIndex(int row, const QString& field) const {
+  return shownUserData_->mapFromSource(adsUserData_->index(row, adsUserData_->record().indexOf(field)));
+}
+
 void TDataOverviewPage::ShowCoreType() {
   const gb::calc::TRow row = form_.SelectedCoreType();
   for (QLineEdit* edit : coreFields_) edit->setText(row.Text(edit->objectName()));
@@ -347,8 +379,11 @@ void TDataOverviewPage::CopyCoreData() {
 
 void TDataOverviewPage::RefreshUserData() {
   gb::widgets::BusyCursor busy;
-  adsUserData_->select();
   gb::data::TDm& dm = form_.Dm();
+  dm.AttachMadeUserDatabase();  // another program may have saved the first user core
+  // A grid that cannot be read says why (a damaged or locked catalogue goes
+  // to the program-wide error handler).
+  adsUserData_->Reload();
   gb::data::TStandingList& head = *dm.adsCoreHeadList();
   if (head.IsOpen()) {
     const QVariant key = head.FieldByName(QStringLiteral("N"));
@@ -361,7 +396,7 @@ void TDataOverviewPage::RefreshUserData() {
       variants.Refresh();
       variants.First();
     }
-  } catch (const std::exception&) {
+  } catch (const gb::data::DataError&) {
     // the variant list keeps its rows; nothing to report
   }
 }
@@ -379,7 +414,7 @@ void TDataOverviewPage::InsertUserCore() {
 }
 
 void TDataOverviewPage::DeleteUserCore() {
-  const QModelIndex current = grid_->currentIndex();
+  const QModelIndex current = shownUserData_->mapToSource(grid_->currentIndex());
   if (!current.isValid()) return;
   const int nameColumn = adsUserData_->record().indexOf(QStringLiteral("Kerntyp"));
   const QString name = adsUserData_->data(adsUserData_->index(current.row(), nameColumn)).toString();
@@ -413,8 +448,10 @@ void TDataOverviewPage::ExportUserCoreData() {
   std::vector<int> columns;
   const QHeaderView* header = grid_->horizontalHeader();
   for (int visual = 0; visual < header->count(); ++visual) {
-    const int c = header->logicalIndex(visual);
-    if (grid_->isColumnHidden(c)) continue;
+    const int shownColumn = header->logicalIndex(visual);
+    if (grid_->isColumnHidden(shownColumn)) continue;
+    const int c = shownColumns_.value(shownColumn, -1);
+    if (c < 0) continue;
     QString text = adsUserData_->headerData(c, Qt::Horizontal).toString();
     if (text.isEmpty()) text = adsUserData_->record().fieldName(c);
     headers << text;

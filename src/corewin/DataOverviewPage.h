@@ -5,11 +5,13 @@
 
 #include <QWidget>
 
+#include "data/UserCores.h"
+
 class QLineEdit;
 class QSpinBox;
-class QSqlTableModel;
 class QTabWidget;
 class QTableView;
+class QSortFilterProxyModel;
 
 namespace gb::calc {
 class TRow;
@@ -44,6 +46,8 @@ class TDataOverviewPage : public QWidget {
 
   QSqlTableModel* UserData() const { return adsUserData_; }
   QTableView* Grid() const { return grid_; }
+  // The grid's cell of a user core's field (row of UserData()).
+  QModelIndex GridIndex(int row, const QString& field) const;
   QSpinBox* CoreCount() const { return edtCoreCount_; }
 
  private:
@@ -54,8 +58,10 @@ class TDataOverviewPage : public QWidget {
   QList<QLineEdit*> coreFields_;
   QList<QLineEdit*> materialFields_;
   QSpinBox* edtCoreCount_ = nullptr;
-  QSqlTableModel* adsUserData_ = nullptr;
+  gb::data::TUserCoreTable* adsUserData_ = nullptr;
   QTableView* grid_ = nullptr;
+  QSortFilterProxyModel* shownUserData_ = nullptr;  // the grid's columns of adsUserData_
+  QList<int> shownColumns_;                        // their columns in adsUserData_, in order
 };
 
 }  // namespace gb::corewin

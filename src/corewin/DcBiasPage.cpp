@@ -10,9 +10,11 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "TCoreForm.h"
 #include "calc/DcBias.h"
+#include "calc/InputRange.h"
 #include "charts/TChartView.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/Guarded.h"
@@ -38,7 +40,10 @@ TNumEdit* NumEdit(const QString& name, const QString& caption, QWidget* parent) 
 
 TNumEdit* Input(const QString& name, const QString& caption, double value, QWidget* parent) {
   TNumEdit* edit = NumEdit(name, caption, parent);
-  edit->SetRange(0, 1e12);
+  // The calculation refuses a value outside the input's accepted range with
+  // the box's label and the range; the box itself refuses only a text that is
+  // no number.
+  edit->SetRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
   edit->SetValue(value);
   return edit;
 }
@@ -213,17 +218,23 @@ void TDcBiasPage::CalculateDCBias(bool CopyToPlot) {
   gb::calc::TDcBiasInputs in;
   in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
   in.temperature = form_.TemperatureIndex();
-  in.L = neBiasL_->Value();
-  in.Idc = neBiasIdc_->Value();
-  in.dmurev = neBiasDmurev_->Value();
+  try {
+    in.L = neBiasL_->Value();
+    in.Idc = neBiasIdc_->Value();
+    in.dmurev = neBiasDmurev_->Value();
+    in.plotAl = neBiasPlotAl_->Value();
+    in.plotN = neBiasPlotN_->Value();
+  } catch (const gb::widgets::InvalidNumericValue&) {
+    ClearOutputs();  // nothing shown may belong to other inputs
+    throw;
+  }
   in.copyToPlot = CopyToPlot;
-  in.plotAl = neBiasPlotAl_->Value();
-  in.plotN = neBiasPlotN_->Value();
   in.xAxis = XAxis();
   in.yAxis = YAxis();
 
   const gb::calc::TDcBiasResults r = gb::calc::CalculateDCBias(form_.Dm(), in);
   if (r.design) {
+    neBiasS_->SetDecimals(gb::calc::DecimalsShown(r.design->s, 2));
     neBiasS_->SetValue(r.design->s);
     neBiasAl_->SetValue(r.design->al);
     neBiasN_->SetValue(r.design->n);

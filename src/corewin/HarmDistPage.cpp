@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "TCoreForm.h"
 #include "calc/HarmDist.h"
@@ -31,7 +32,10 @@ namespace {
 gb::widgets::TNumEdit* NumEdit(const char* name, const QString& caption, double value, QWidget* parent) {
   auto* edit = new gb::widgets::TNumEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
-  edit->SetRange(0, 1e12);
+  // The calculation refuses a value outside the input's accepted range with
+  // the box's label and the range; the box itself refuses only a text that is
+  // no number.
+  edit->SetRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
   edit->SetCaption(caption);
   edit->SetValue(value);
   edit->setMinimumWidth(90);
@@ -288,18 +292,24 @@ void THarmDistPage::CalculateHarmonicDistortion() {
   gb::widgets::BusyCursor busy;
   gb::calc::THarmDistInputs in;
   in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
-  in.f = neccFreq_->Value();
-  in.Rs = neccRs_->Value();
-  in.U = neccVolt_->Value();
-  in.Rl = neccRl_->Value();
+  try {
+    in.f = neccFreq_->Value();
+    in.Rs = neccRs_->Value();
+    in.U = neccVolt_->Value();
+    in.Rl = neccRl_->Value();
+    in.g1 = {neInput1N1_->Value(), neInput1N2_->Value(), neInput1L1_->Value(),
+             neInput1R1_->Value(), neInput1R2_->Value(), neInput1fCu_->Value()};
+    in.g2 = {neInput2N1_->Value(), neInput2N2_->Value(), neInput2Al_->Value(), cbInput2D1_->currentText(),
+             cbInput2D2_->currentText()};
+  } catch (const gb::widgets::InvalidNumericValue&) {
+    neccK3C_->clear();  // the result must not stand beside inputs it does not belong to
+    throw;
+  }
   in.T = cbccTemp_->currentText();
   in.input1 = cbInput1_->isChecked();
-  in.g1 = {neInput1N1_->Value(), neInput1N2_->Value(), neInput1L1_->Value(),
-           neInput1R1_->Value(), neInput1R2_->Value(), neInput1fCu_->Value()};
-  in.g2 = {neInput2N1_->Value(), neInput2N2_->Value(), neInput2Al_->Value(), cbInput2D1_->currentText(),
-           cbInput2D2_->currentText()};
 
   const gb::calc::THarmDistResults r = gb::calc::CalculateHarmonicDistortion(form_.Dm(), in);
+  if (r.refused) neccK3C_->clear();
   if (r.group2) {
     neInput2N1_->SetValue(r.group2->N1);
     neInput2N2_->SetValue(r.group2->N2);

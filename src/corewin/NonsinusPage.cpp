@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "TCoreForm.h"
 #include "calc/CoreLoss.h"
@@ -85,13 +86,15 @@ TNonsinusPage::TNonsinusPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   neSinDelta_ = new gb::widgets::TNumEdit(input);
   neSinDelta_->setObjectName(QStringLiteral("neSinDelta"));
   neSinDelta_->SetDecimals(3);
-  neSinDelta_->SetRange(-99, 99);  // a negative δ gets the page's own refusal
+  // The input check refuses a value outside the accepted range with the box's
+  // label and the range; the box itself refuses only a text that is no number.
+  neSinDelta_->SetRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
   neSinDelta_->SetCaption(QStringLiteral("Duty-Cycle [δ]"));
   neSinDelta_->SetValue(0.5);
   neSinCicle_ = new gb::widgets::TNumEdit(input);
   neSinCicle_->setObjectName(QStringLiteral("neSinCicle"));
   neSinCicle_->SetDecimals(3);
-  neSinCicle_->SetRange(-99, 1);
+  neSinCicle_->SetRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
   neSinCicle_->SetCaption(QStringLiteral("Extin. cycle [x]"));
   neSinCicle_->SetValue(0.897);
   lblExtinCycle_ = new QLabel(QStringLiteral("Extin. cycle [x]"), input);
@@ -250,12 +253,18 @@ void TNonsinusPage::CalculateCoreLossDensity() {
   in.f = cbSinFreq_->currentText();
   in.B = cbSinFluxDen_->currentText();
   in.T = cbSinTemperature_->currentText();
-  in.delta = neSinDelta_->Value();
-  if (!neSinCicle_->isHidden()) in.xe = neSinCicle_->Value();
+  try {
+    in.delta = neSinDelta_->Value();
+    if (!neSinCicle_->isHidden()) in.xe = neSinCicle_->Value();
+  } catch (const gb::widgets::InvalidNumericValue&) {
+    ClearResults();  // nothing shown may belong to other inputs
+    throw;
+  }
   in.xAxis = XAxisItem();
 
   const gb::calc::TWarnings refused = gb::calc::CheckCoreLossInput(in);
   if (!refused.empty()) {
+    ClearResults();
     for (const auto& w : refused) {
       gb::widgets::ShowWarning(w.text, this);
       if (QWidget* focus = findChild<QWidget*>(w.focus)) focus->setFocus();
@@ -275,6 +284,11 @@ void TNonsinusPage::CalculateCoreLossDensity() {
     QXYSeries* series = gb::charts::AddNewSeries(chart, gb::charts::kLineWithPoints, (*curve)->title, (*curve)->tag);
     chart->AddPoints(series, (*curve)->points);
   }
+}
+
+void TNonsinusPage::ClearResults() {
+  for (gb::widgets::TNumEdit* box : {neSinEqFreq_, neSinCoreLossConv_, neSinCoreLoss_, neSinCorePv_, neSinCoreLossIgse_})
+    box->clear();
 }
 
 void TNonsinusPage::SinPvChartMouseMove(const QPointF& value) {

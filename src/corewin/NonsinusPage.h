@@ -48,6 +48,8 @@ class TNonsinusPage : public QWidget {
   void SinDutyCycleChartMouseMove(const QPointF& value);
 
  private:
+  // Empties the result boxes (an input refused).
+  void ClearResults();
   int XAxisItem() const;
 
   TCoreForm& form_;

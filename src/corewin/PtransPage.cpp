@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "TCoreForm.h"
 #include "WireCalcPage.h"
+#include "calc/InputRange.h"
 #include "calc/Ptrans.h"
 #include "magnetics/Numeric.h"
 #include "widgets/BusyCursor.h"
@@ -33,6 +35,10 @@ gb::widgets::TNumEdit* NumEdit(const QString& name, const QString& caption, cons
   edit->SetReadOnlyResult(result);
   edit->setToolTip(hint);
   edit->setMinimumWidth(100);
+  // The calculation refuses a value outside the input's accepted range with
+  // the box's label and the range; the box itself refuses only a text that is
+  // no number.
+  if (!result) edit->SetRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
   return edit;
 }
 }  // namespace
@@ -157,7 +163,11 @@ void TPtransPage::SetConverterType(int item) {
 }
 
 void TPtransPage::ClearResults() {
-  for (gb::widgets::TNumEdit* edit : {nePdB_, nePS_, nePTrans_}) edit->SetValue(0);
+  const std::pair<gb::widgets::TNumEdit*, int> results[] = {{nePdB_, 2}, {nePS_, 1}, {nePTrans_, 1}};
+  for (const auto& [edit, decimals] : results) {
+    edit->SetDecimals(decimals);
+    edit->SetValue(0);
+  }
 }
 
 void TPtransPage::PresetRth(double rth) { nePRth_->SetValue(rth); }
@@ -172,18 +182,30 @@ void TPtransPage::CalculatePtrans() {
   gb::widgets::BusyCursor busy;
   gb::calc::TPtransInputs in;
   in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
-  in.nePRth = nePRth_->Value();
-  in.nePFreq = nePFreq_->Value();
   in.rgPConverterType = ConverterType();
-  in.nePTfCu = nePTfCu_->Value();
-  in.neRacRdc = neRacRdc_->Value();
-  in.nePTCu = nePTCu_->Value();
-  in.nePTFe = nePTFe_->Value();
+  try {
+    in.nePRth = nePRth_->Value();
+    in.nePFreq = nePFreq_->Value();
+    in.nePTfCu = nePTfCu_->Value();
+    in.neRacRdc = neRacRdc_->Value();
+    in.nePTCu = nePTCu_->Value();
+    in.nePTFe = nePTFe_->Value();
+  } catch (const gb::widgets::InvalidNumericValue&) {
+    ClearResults();
+    throw;
+  }
 
   const gb::calc::TPtransResults r = gb::calc::CalculatePtrans(in);
-  if (r.dB) nePdB_->SetValue(*r.dB);
-  if (r.J) nePS_->SetValue(*r.J);
-  if (r.P) nePTrans_->SetValue(*r.P);
+  // A refusal (or data missing) leaves no result: nothing shown may belong to
+  // other inputs.
+  if (!r.P) ClearResults();
+  const std::pair<gb::widgets::TNumEdit*, std::pair<std::optional<double>, int>> shown[] = {
+      {nePdB_, {r.dB, 2}}, {nePS_, {r.J, 1}}, {nePTrans_, {r.P, 1}}};
+  for (const auto& [box, result] : shown) {
+    if (!result.first) continue;
+    box->SetDecimals(gb::calc::DecimalsShown(*result.first, result.second));
+    box->SetValue(*result.first);
+  }
   for (const auto& w : r.warnings) {
     gb::widgets::ShowWarning(w.text, this);
     if (auto* focus = findChild<QWidget*>(w.focus); focus && !w.focus.isEmpty()) {
@@ -195,7 +217,7 @@ void TPtransPage::CalculatePtrans() {
 
 void TPtransPage::btnRacRdcClick() {
   const TWireCalcPage* wire = form_.WireCalcPage();
-  const std::optional<double> ratio = gb::calc::RacRdcFromWire(wire->Rac(), wire->Rdc());
+  const std::optional<double> ratio = gb::calc::RacRdcFromWire(wire->RacRdc());
   if (!ratio) {
     gb::widgets::ShowWarning(gb::calc::kNoWireRacRdc, this);
     return;

@@ -286,7 +286,7 @@ void TCoreForm::pgMainChange() {
   }
   switch (page) {
     case UeT:
-      ueT_->DrawUeTCurve();
+      ueT_->SelectionChanged();
       break;
     case WireCalc:
       wire_->CalculateWire(false);
@@ -376,7 +376,7 @@ void TCoreForm::FilterCoreVariants() {
 void TCoreForm::RunPageDispatch() {
   switch (pgMain_->currentIndex()) {
     case UeT:
-      ueT_->DrawUeTCurve();
+      ueT_->SelectionChanged();
       break;
     case PTrans:
       ptrans_->CalculatePtrans();
@@ -423,10 +423,12 @@ void TCoreForm::dsCoreListDataChange() {
                           variants.AsText(QStringLiteral("Ae")).isEmpty() ||
                           variants.AsText(QStringLiteral("le")).isEmpty();
   DisableCalculatingActions(incomplete);
+  if (alValue_) alValue_->SelectionChanged();
 }
 
 void TCoreForm::dsMaterialListDataChange() {
   InvisibleMaterialControls();
+  if (alValue_) alValue_->SelectionChanged();
   const gb::calc::TRow material = SelectedMaterial();
   ptrans_->PresetTemperatureRise(material.Number(QStringLiteral("dT")), gb::calc::PresetTemperatureRise(material));
 }

@@ -51,14 +51,6 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   readerForm->addRow(lblUeue_, lbledtueue_);
   panel->addWidget(reader);
 
-  auto* button = new QPushButton(QStringLiteral("Calculate"), this);
-  button->setObjectName(QStringLiteral("btnUevsT"));
-  QAction* action = form_.Action(QStringLiteral("acUevsT"));
-  connect(button, &QPushButton::clicked, action, &QAction::trigger);
-  connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-  connect(action, &QAction::triggered, this, gb::widgets::Guarded([this] { acUevsTExecute(); }));
-  panel->addWidget(button);
-
   auto* gap = new QGroupBox(QStringLiteral("Air gap selection"), this);
   gap->setObjectName(QStringLiteral("gbAirGap"));
   auto* gapForm = new QFormLayout(gap);
@@ -94,6 +86,23 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   modeLayout->addWidget(rbUeTT_);
   modeLayout->addLayout(t1Row);
   panel->addWidget(mode);
+
+  // The command under the inputs it uses, apart from the reader.
+  auto* button = new QPushButton(QStringLiteral("Calculate"), this);
+  button->setObjectName(QStringLiteral("btnUevsT"));
+  QAction* action = form_.Action(QStringLiteral("acUevsT"));
+  connect(button, &QPushButton::clicked, action, &QAction::trigger);
+  connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+  connect(action, &QAction::triggered, this, gb::widgets::Guarded([this] { acUevsTExecute(); }));
+  auto* buttonRow = new QHBoxLayout();
+  buttonRow->addStretch();
+  buttonRow->addWidget(button);
+  panel->addLayout(buttonRow);
+  // Enter in an input calculates, as the button does.
+  for (gb::widgets::TNumEdit* edit : {neUes_, neUeTemp_})
+    connect(edit, &QLineEdit::returnPressed, action, [action] {
+      if (action->isEnabled()) action->trigger();
+    });
   panel->addStretch();
   layout->addWidget(gb::widgets::ScrollPanel(panel, this));
 
@@ -102,39 +111,54 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TUeTPage::ShowReading);
 }
 
-void TUeTPage::DrawUeTCurve() {
+gb::calc::TUeTInputs TUeTPage::Inputs() const {
   gb::calc::TUeTInputs in;
   in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
   in.s = neUes_->Value();
   in.sText = neUes_->text();
   in.relative = rbUeTT_->isChecked();
   in.T1 = neUeTemp_->Value();
-  const gb::calc::TUeTResults r = gb::calc::DrawUeTCurve(form_.Dm(), in);
-  for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
+  return in;
+}
+
+void TUeTPage::Show(const gb::calc::TUeTResults& r) {
+  QStringList shown;  // each warning once
+  for (const auto& w : r.warnings) {
+    if (shown.contains(w.text)) continue;
+    shown << w.text;
+    gb::widgets::ShowWarning(w.text, this);
+    if (auto* focus = findChild<QWidget*>(w.focus); focus && !w.focus.isEmpty()) focus->setFocus();
+  }
   if (!r.curve) return;
   QXYSeries* series = gb::charts::AddNewSeries(chart_, gb::charts::kLineWithPoints, r.curve->title, r.curve->tag);
   chart_->AddPoints(series, r.curve->points);
 }
 
+void TUeTPage::DrawUeTCurve() { Show(gb::calc::DrawUeTCurve(form_.Dm(), Inputs())); }
+
 void TUeTPage::CalculateUe25() {
-  gb::calc::TUeTInputs in;
-  in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
-  in.s = neUes_->Value();
-  const gb::calc::TUeTResults r = gb::calc::CalculateUe25(form_.Dm(), in);
-  for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
+  const gb::calc::TUeTResults r = gb::calc::CalculateUe25(form_.Dm(), Inputs());
+  Show(r);
   if (r.mue25) neMue25_->SetValue(*r.mue25);
+  else neMue25_->clear();
 }
 
 void TUeTPage::acUevsTExecute() {
   gb::widgets::BusyCursor busy;
-  DrawUeTCurve();
-  CalculateUe25();
+  const gb::calc::TUeTResults r = gb::calc::CalculateUeT(form_.Dm(), Inputs());
+  // A result that does not belong to these inputs is not left standing.
+  if (r.mue25) neMue25_->SetValue(*r.mue25);
+  else neMue25_->clear();
+  Show(r);
 }
+
+void TUeTPage::SelectionChanged() { acUevsTExecute(); }
 
 void TUeTPage::SetMode(bool relative) {
   if (relative == relativeShown_) return;  // a click on the checked button changes nothing
   relativeShown_ = relative;
   chart_->SetTitle(gb::calc::UeTChartTitle(relative));
+  chart_->SetLeftAxis(gb::calc::UeTLeftAxisTitle(relative));
   lblUeue_->setText(gb::calc::UeTReaderYLabel(relative));
   gb::charts::DeleteSeriesFromChart(chart_);
   DrawUeTCurve();

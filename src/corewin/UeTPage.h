@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "calc/UeT.h"
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -32,8 +34,11 @@ class TUeTPage : public QWidget {
   void DrawUeTCurve();
   // µe at 25 °C into its box.
   void CalculateUe25();
-  // "Calculate": a curve, then µe at 25 °C.
+  // "Calculate": a curve, then µe at 25 °C (each warning once).
   void acUevsTExecute();
+  // Entering the page and a new core or material: as "Calculate", so that
+  // µe at 25 °C never belongs to an earlier selection.
+  void SelectionChanged();
   // Mode switches: clear the chart, then one curve in the new mode.
   void rbUeTClick();
   void rbUeTTClick();
@@ -42,6 +47,8 @@ class TUeTPage : public QWidget {
 
  private:
   void SetMode(bool relative);
+  gb::calc::TUeTInputs Inputs() const;
+  void Show(const gb::calc::TUeTResults& r);
 
   TCoreForm& form_;
   gb::charts::TChartView* chart_ = nullptr;

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "TCoreForm.h"
+#include "calc/InputRange.h"
 #include "calc/WireCalc.h"
 #include "charts/TChartView.h"
 #include "widgets/BusyCursor.h"
@@ -28,7 +30,10 @@ gb::widgets::TNumEdit* NumEdit(const QString& name, const QString& caption, int 
   edit->SetDecimals(decimals);
   edit->SetCaption(caption);
   edit->SetReadOnlyResult(result);
-  if (!result) edit->SetRange(0, 1e9);
+  // The calculation refuses a value outside the input's accepted range with
+  // the box's label and the range; the box itself refuses only a text that is
+  // no number.
+  if (!result) edit->SetRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
   edit->setMinimumWidth(90);
   return edit;
 }
@@ -110,34 +115,59 @@ TWireCalcPage::TWireCalcPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TWireCalcPage::ShowReading);
 }
 
-double TWireCalcPage::Rac() const { return neRac_->TryValue().value_or(0); }
-double TWireCalcPage::Rdc() const { return neRdc_->TryValue().value_or(0); }
+void TWireCalcPage::ClearResults() {
+  const std::pair<gb::widgets::TNumEdit*, int> results[] = {{neFw_, 0}, {neRdc_, 3}, {neDP_, 3}, {neRac_, 2}};
+  for (const auto& [edit, decimals] : results) {
+    edit->SetDecimals(decimals);
+    edit->SetValue(0);
+  }
+  edtWireD_->clear();
+  wireLength_ = 0;
+  racRdc_.reset();
+}
+
+namespace {
+// A result with the decimals that show it (a small value keeps two significant digits).
+void ShowResult(gb::widgets::TNumEdit* box, double value, int decimals) {
+  box->SetDecimals(gb::calc::DecimalsShown(value, decimals));
+  box->SetValue(value);
+}
+}  // namespace
 
 void TWireCalcPage::CalculateWire(bool interactive) {
   gb::calc::TWireInputs in;
   in.SetSelection(form_.SelectedCore(), form_.SelectedMaterial());
   in.interactive = interactive;
-  in.neLayer = neLayer_->Value();
-  in.layerText = neLayer_->text();
-  in.neNTotal = neNTotal_->Value();
-  in.neWireFreq = neWireFreq_->Value();
+  try {
+    in.neLayer = neLayer_->Value();
+    in.layerText = neLayer_->text();
+    in.neNTotal = neNTotal_->Value();
+    in.neWireFreq = neWireFreq_->Value();
+  } catch (const gb::widgets::InvalidNumericValue&) {
+    ClearResults();  // nothing shown may belong to other inputs
+    throw;
+  }
 
   gb::widgets::BusyCursor busy;
   const gb::calc::TWireResults r = gb::calc::CalculateWire(form_.Dm(), in);
+  if (r.clear) ClearResults();
   wireLength_ = r.wireLength;
-  if (r.fw) neFw_->SetValue(*r.fw);
+  if (r.fw) ShowResult(neFw_, *r.fw, 0);
   if (r.wire) edtWireD_->setText(*r.wire);
   if (!r.error.isEmpty()) {
     gb::widgets::ReportFailure(r.error);
     return;
   }
-  if (r.rdc) neRdc_->SetValue(*r.rdc);
+  if (r.rdc) ShowResult(neRdc_, *r.rdc, 3);
   if (r.curve) {
     QXYSeries* series = gb::charts::AddNewSeries(chart_, gb::charts::kLineWithPoints, r.curve->title, r.curve->tag);
     chart_->AddPoints(series, r.curve->points);
   }
-  if (r.dp) neDP_->SetValue(*r.dp);
-  if (r.rac) neRac_->SetValue(*r.rac);
+  if (r.dp) ShowResult(neDP_, *r.dp, 3);
+  if (r.rac) {
+    ShowResult(neRac_, *r.rac, 2);
+    racRdc_ = r.racRdc;  // none beside an Rac of 0 (not computed for the Rdc shown)
+  }
   for (const auto& w : r.warnings) {
     gb::widgets::ShowWarning(w.text, this);
     if (auto* focus = findChild<QWidget*>(w.focus); focus && !w.focus.isEmpty()) focus->setFocus();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -35,9 +36,9 @@ class TWireCalcPage : public QWidget {
 
   // The bare diameter of the chosen wire in mm; 0 while none is chosen.
   double wireLength() const { return wireLength_; }
-  // The results as last shown (Ptrans takes Rac/Rdc from them).
-  double Rac() const;
-  double Rdc() const;
+  // Rac/Rdc at f of the Rac shown, unrounded (Ptrans takes it); none while no
+  // Rac is shown for the wire and Rdc shown.
+  std::optional<double> RacRdc() const { return racRdc_; }
 
  private:
   TCoreForm& form_;
@@ -53,6 +54,10 @@ class TWireCalcPage : public QWidget {
   QLabel* lblRacRdc_ = nullptr;
   QLabel* lblRacFreq_ = nullptr;
   double wireLength_ = 0;
+  std::optional<double> racRdc_;
+
+  // Empties the result boxes (inputs refused, or no wire fits them).
+  void ClearResults();
 };
 
 }  // namespace gb::corewin

@@ -14,7 +14,7 @@ bool Writable(const QString& path) { return QFileInfo(path).isWritable(); }
 
 }  // namespace
 
-TProgramPlaces ProgramPlaces(const QString& programFolder, const std::function<bool(const QString&)>& canWrite) {
+TProgramPlaces FindProgramPlaces(const QString& programFolder, const std::function<bool(const QString&)>& canWrite) {
   const auto writable = canWrite ? canWrite : Writable;
   TProgramPlaces places;
   places.catalogueFolder = QDir(programFolder).absolutePath();
@@ -39,7 +39,12 @@ TProgramPlaces ProgramPlaces(const QString& programFolder, const std::function<b
   places.userDatabase =
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + own + QLatin1Char('/') +
       UserDatabaseFileName();
-  QDir().mkpath(places.settingsFolder);
+  return places;
+}
+
+TProgramPlaces ProgramPlaces(const QString& programFolder, const std::function<bool(const QString&)>& canWrite) {
+  const TProgramPlaces places = FindProgramPlaces(programFolder, canWrite);
+  if (places.settingsFolder != places.catalogueFolder) QDir().mkpath(places.settingsFolder);
   return places;
 }
 

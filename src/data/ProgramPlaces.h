@@ -30,6 +30,11 @@ inline QString UserDatabaseFileName() { return QStringLiteral("gbx-user.db"); }
 // cores for an installed catalogue, and for one beside the program that is
 // read-only (as `canWrite` tells for the folder and the file).  XDG folders come from
 // QStandardPaths (~/.config/gaussbench, ~/.local/share/gaussbench).
+// Makes nothing: the user database is made by its first write.
+TProgramPlaces FindProgramPlaces(const QString& programFolder,
+                                 const std::function<bool(const QString&)>& canWrite = {});
+
+// FindProgramPlaces for the window, which also makes the settings folder.
 TProgramPlaces ProgramPlaces(const QString& programFolder,
                              const std::function<bool(const QString&)>& canWrite = {});
 

@@ -1,5 +1,6 @@
 #include "TDataSet.h"
 
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,6 +23,9 @@ TDataSet TDataSet::FromQuery(QSqlQuery& query) {
     for (int i = 0; i < record.count(); ++i) row.push_back(query.value(i));
     set.rows_.push_back(std::move(row));
   }
+  // A row that cannot be read ends the loop as the last row would: a damaged
+  // page must not pass for the end of the table.
+  if (query.lastError().isValid()) ThrowStorageError(query.lastError());
   return set;
 }
 

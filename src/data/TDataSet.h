@@ -14,7 +14,9 @@ namespace gb::data {
 class TDataSet {
  public:
   TDataSet() = default;
-  // Reads every row of an executed query.
+  // Reads every row of an executed query, to its end, so that the statement
+  // holds no lock afterwards.  A row that cannot be read throws (see
+  // ThrowStorageError).
   static TDataSet FromQuery(QSqlQuery& query);
 
   const QStringList& FieldNames() const { return fieldNames_; }

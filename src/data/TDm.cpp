@@ -25,10 +25,6 @@ const QString kMaterialColumns = QStringLiteral(
     "Leistung, mua, mui, N, Name, Pv, T, tandmuei, \n"
     "Tc, dt / 2 as dt2  \n");
 
-QString ErrorText(const QSqlError& error) {
-  return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
 QString QuoteIdentifier(const QString& name) {
   return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
@@ -89,11 +85,15 @@ void TDm::Open(const QString& folder, const QString& userDatabase) {
     // SQLite reads the file lazily: a damaged or foreign file shows up on the first read.
     QSqlQuery probe(conGbx_);
     if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-      const QString message = ErrorText(probe.lastError());
+      const QSqlError error = probe.lastError();
       probe.finish();
       probe = QSqlQuery();
       conGbx_.close();
-      throw CatalogueOpenError(message);
+      try {
+        ThrowStorageError(error);  // "the catalogue is damaged: file is not a database", say
+      } catch (const std::exception& e) {
+        throw CatalogueOpenError(QString::fromUtf8(e.what()));
+      }
     }
   }
   // Lists sort names as an engineer reads them (EP 7 before EP 10).
@@ -101,22 +101,53 @@ void TDm::Open(const QString& folder, const QString& userDatabase) {
     conGbx_.close();
     throw CatalogueOpenError(QStringLiteral("The catalogue connection does not take the natural sort order."));
   }
-  if (!userDatabase.isEmpty()) {
-    try {
-      AttachUserDatabase(conGbx_, userDatabase);
-    } catch (const DataError& e) {
-      conGbx_.close();
-      throw CatalogueOpenError(e.message());
-    }
+  // An existing user database is read; a missing one is made when the first
+  // user core is written (PrepareUserCoreWrite): a program that only reads
+  // writes nothing.
+  userDatabase_ = userDatabase;
+  try {
+    AttachMadeUserDatabase();
+  } catch (const std::exception& e) {
+    Disconnect();
+    throw CatalogueOpenError(QString::fromUtf8(e.what()));
   }
+  try {
+    for (TStandingList* list :
+         {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()})
+      list->Open(conGbx_);
+  } catch (const CatalogueReadError& e) {
+    // A catalogue that cannot be read is not opened (a list that fails for
+    // any other reason leaves the lists before it open).
+    Disconnect();
+    throw CatalogueOpenError(e.message());
+  }
+}
 
-  for (TStandingList* list : {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()})
-    list->Open(conGbx_);
+void TDm::AttachMadeUserDatabase() {
+  if (!userDatabase_.isEmpty() && !userAttached_ && conGbx_.isOpen())
+    userAttached_ = AttachUserDatabase(conGbx_, userDatabase_, false);
+}
+
+void TDm::PrepareUserCoreWrite() {
+  if (userDatabase_.isEmpty() || !conGbx_.isOpen()) return;
+  if (!userAttached_) {
+    userAttached_ = AttachUserDatabase(conGbx_, userDatabase_, true);
+    userLogChecked_ = true;
+    return;
+  }
+  if (!userLogChecked_) {
+    // A user database of an earlier version still has the rollback journal.
+    userLogChecked_ = true;
+    UseWriteAheadLog(conGbx_);
+  }
 }
 
 void TDm::Disconnect() {
   for (TStandingList* list : {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()})
     list->Close();
+  userDatabase_.clear();
+  userAttached_ = false;
+  userLogChecked_ = false;
   muaB_.reset();
   muaH_.reset();
   tableColumns_.clear();
@@ -127,19 +158,19 @@ bool TDm::Connected() const { return conGbx_.isOpen(); }
 
 TDataSet TDm::Query(const QString& sql, const QVariantMap& params) const {
   QSqlQuery query(conGbx_);
-  if (!query.prepare(sql)) throw DataError(ErrorText(query.lastError()));
+  if (!query.prepare(sql)) ThrowStorageError(query.lastError());
   for (auto it = params.constBegin(); it != params.constEnd(); ++it)
     query.bindValue(QLatin1Char(':') + it.key(), it.value());
-  if (!query.exec()) throw DataError(ErrorText(query.lastError()));
+  if (!query.exec()) ThrowStorageError(query.lastError());
   return TDataSet::FromQuery(query);
 }
 
 int TDm::Execute(const QString& sql, const QVariantMap& params) const {
   QSqlQuery query(conGbx_);
-  if (!query.prepare(sql)) throw DataError(ErrorText(query.lastError()));
+  if (!query.prepare(sql)) ThrowStorageError(query.lastError());
   for (auto it = params.constBegin(); it != params.constEnd(); ++it)
     query.bindValue(QLatin1Char(':') + it.key(), it.value());
-  if (!query.exec()) throw DataError(ErrorText(query.lastError()));
+  if (!query.exec()) ThrowStorageError(query.lastError());
   return query.numRowsAffected();
 }
 
@@ -230,6 +261,7 @@ QString TDm::CurveColumn(const QString& table, const QString& column) const {
 
 std::optional<double> TDm::CreateUserCore(double sourceN, int count, QString* error) {
   try {
+    PrepareUserCoreWrite();
     TWriteTransaction transaction(conGbx_);
     const double newN = std::trunc(adsKernMaxId());
     const QString name = QStringLiteral("Core %1").arg(adsUserCoreCount());
@@ -258,6 +290,9 @@ std::optional<double> TDm::CreateUserCore(double sourceN, int count, QString* er
     transaction.Commit();
     return newN;
   } catch (const DataError& e) {
+    if (error) *error = e.message();
+    return std::nullopt;
+  } catch (const CatalogueReadError& e) {
     if (error) *error = e.message();
     return std::nullopt;
   }

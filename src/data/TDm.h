@@ -35,17 +35,36 @@ class TDm : public QObject {
 
   // Opens `folder`/gbx.db and then the standing lists adsPvMaterial,
   // adsCoreList, adsCoreHeadList and adsMaterialList, in this order.
-  // Throws CatalogueOpenError when the file is missing or is no catalogue
-  // (the connection is closed again), and DataError when a standing list
-  // fails (the connection stays open with the lists opened before it).
+  // Throws CatalogueOpenError when the file is missing, is no catalogue, is
+  // damaged or is locked by another program past the wait (the connection is
+  // closed again), and DataError when a standing list fails otherwise (the
+  // connection stays open with the lists opened before it).
   // With `userDatabase` (for a catalogue installed read-only) user-defined
   // cores are read from and written to that file, which is opened beside
   // the catalogue (see UserCores.h); a failure there is a CatalogueOpenError.
+  // A missing user database is no user cores: it is made only when the
+  // first user core is written.
   void Open(const QString& folder, const QString& userDatabase = QString());
   // Closes the lists and the connection.
   void Disconnect();
   bool Connected() const;
   QSqlDatabase conGbx() const { return conGbx_; }
+  // Where the user cores go when they do not live in gbx.db (empty then),
+  // and whether that file is attached (it is made by the first write).
+  const QString& UserDatabase() const { return userDatabase_; }
+  bool UserDatabaseAttached() const { return userAttached_; }
+
+  // A user database that another program has made since Open is attached,
+  // so that its cores show after a refresh of the lists.  Throws DataError
+  // (CatalogueReadError for a damaged or locked file).
+  void AttachMadeUserDatabase();
+  // Before user cores are written, outside any transaction: with a user
+  // database, makes it (with its folder) when missing and attaches it, and
+  // gives it the write-ahead log where the file system allows.  The
+  // catalogue gbx.db itself keeps its journal mode: the delivered file is
+  // installed read-only, where SQLite cannot read a file in WAL mode.
+  // Throws DataError (CatalogueReadError for a damaged or locked file).
+  void PrepareUserCoreWrite();
 
   // Standing lists: current materials (for GetMaterialData), core variants,
   // core types, all materials (with dt2 = dT / 2).
@@ -68,7 +87,9 @@ class TDm : public QObject {
   TDataSet aqHysterese(const QString& HColumn, const QString& BColumn) const;  // Id, H, B
 
   // General-purpose query and statement; values go in as bound parameters
-  // (":name" in the SQL).  Failures throw DataError with SQLite's message.
+  // (":name" in the SQL).  Failures throw DataError with SQLite's message,
+  // CatalogueReadError when the file is damaged or locked.  A query reads
+  // its rows to the end: no statement stays open after it.
   TDataSet Query(const QString& sql, const QVariantMap& params = {}) const;
   int Execute(const QString& sql, const QVariantMap& params = {}) const;
 
@@ -83,7 +104,8 @@ class TDm : public QObject {
   // "Core <number of user cores + 1>", keyed one above the largest key and
   // marked CORE_SOURCE_ID = 2, in one write transaction.  Returns the new
   // key, or nothing when the copy failed (everything is rolled back; the
-  // storage's reason goes to `error` when given).
+  // storage's reason goes to `error` when given: SQLite's message, "the
+  // catalogue is damaged: ..." for a damaged file).
   std::optional<double> CreateUserCore(double sourceN, int count, QString* error = nullptr);
 
   // Material-curve lookups.
@@ -110,6 +132,9 @@ class TDm : public QObject {
 
   QString connectionName_;
   QSqlDatabase conGbx_;
+  QString userDatabase_;
+  bool userAttached_ = false;
+  bool userLogChecked_ = false;
   std::unique_ptr<TStandingList> adsPvMaterial_;
   std::unique_ptr<TStandingList> adsCoreList_;
   std::unique_ptr<TStandingList> adsCoreHeadList_;

@@ -15,12 +15,10 @@ void TStandingList::Open(const QSqlDatabase& db) {
   Close();
   db_ = db;
   QSqlQuery query(db_);
-  if (!query.exec(sql_)) {
-    const QSqlError error = query.lastError();
-    throw DataError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
-  }
+  if (!query.exec(sql_)) ThrowStorageError(query.lastError());
+  TDataSet rows = TDataSet::FromQuery(query);
   beginResetModel();
-  data_ = TDataSet::FromQuery(query);
+  data_ = std::move(rows);
   open_ = true;
   filter_.reset();
   if (filtered_) {

@@ -23,8 +23,8 @@ class TStandingList : public QAbstractTableModel {
   const QString& Sql() const { return sql_; }
 
   // Runs the list's SQL on `db` and makes the first row (after the filter)
-  // current.  Throws DataError with the storage layer's message; the list is
-  // then closed.
+  // current.  Throws DataError with the storage layer's message
+  // (CatalogueReadError for a damaged or locked file); the list is then closed.
   void Open(const QSqlDatabase& db);
   void Close();
   bool IsOpen() const { return open_; }

@@ -21,30 +21,27 @@ namespace {
 // view's triggers can name it unqualified (SQLite allows no schema there).
 const QString kUserTable = QStringLiteral("UserKernform");
 
-QString ErrorText(const QSqlError& error) {
-  return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
 QString Quoted(const QString& name) {
   return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 void Exec(QSqlDatabase db, const QString& sql, const QVariantMap& params = {}) {
   QSqlQuery query(db);
-  if (!query.prepare(sql)) throw DataError(ErrorText(query.lastError()));
+  if (!query.prepare(sql)) ThrowStorageError(query.lastError());
   for (auto it = params.constBegin(); it != params.constEnd(); ++it)
     query.bindValue(QLatin1Char(':') + it.key(), it.value());
-  if (!query.exec()) throw DataError(ErrorText(query.lastError()));
+  if (!query.exec()) ThrowStorageError(query.lastError());
 }
 
 std::vector<QVariant> Column(QSqlDatabase db, const QString& sql, const QVariantMap& params = {}) {
   QSqlQuery query(db);
-  if (!query.prepare(sql)) throw DataError(ErrorText(query.lastError()));
+  if (!query.prepare(sql)) ThrowStorageError(query.lastError());
   for (auto it = params.constBegin(); it != params.constEnd(); ++it)
     query.bindValue(QLatin1Char(':') + it.key(), it.value());
-  if (!query.exec()) throw DataError(ErrorText(query.lastError()));
+  if (!query.exec()) ThrowStorageError(query.lastError());
   std::vector<QVariant> values;
   while (query.next()) values.push_back(query.value(0));
+  if (query.lastError().isValid()) ThrowStorageError(query.lastError());
   return values;
 }
 
@@ -58,17 +55,37 @@ std::vector<ColumnInfo> TableInfo(QSqlDatabase db, const QString& schema, const 
   query.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(:t, :s)"));
   query.bindValue(QStringLiteral(":t"), table);
   query.bindValue(QStringLiteral(":s"), schema);
-  if (!query.exec()) throw DataError(ErrorText(query.lastError()));
+  if (!query.exec()) ThrowStorageError(query.lastError());
   std::vector<ColumnInfo> columns;
   while (query.next()) columns.push_back({query.value(0).toString(), query.value(1).toString()});
+  if (query.lastError().isValid()) ThrowStorageError(query.lastError());
   return columns;
 }
 
 }  // namespace
 
 TWriteTransaction::TWriteTransaction(QSqlDatabase db) : db_(db) {
+  const bool userDatabase =
+      !Column(db_, QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = :s"),
+              {{QStringLiteral("s"), UserSchema()}})
+           .empty();
   QSqlQuery begin(db_);
-  if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) throw DataError(ErrorText(begin.lastError()));
+  if (!begin.exec(userDatabase ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")))
+    ThrowStorageError(begin.lastError());
+  if (!userDatabase) {
+    open_ = true;
+    return;
+  }
+  // The user database's write lock alone, taken at once by a write that
+  // changes nothing.  BEGIN IMMEDIATE would take gbx.db's as well, and a
+  // program in the middle of reading the catalogue would hold up the commit.
+  QSqlQuery lock(db_);
+  if (!lock.exec(QStringLiteral("DELETE FROM %1.%2 WHERE 0").arg(UserSchema(), kUserTable))) {
+    const QSqlError error = lock.lastError();
+    lock = QSqlQuery();
+    QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    ThrowStorageError(error);
+  }
   open_ = true;
 }
 
@@ -80,22 +97,60 @@ TWriteTransaction::~TWriteTransaction() {
 
 void TWriteTransaction::Commit() {
   QSqlQuery commit(db_);
-  if (!commit.exec(QStringLiteral("COMMIT"))) throw DataError(ErrorText(commit.lastError()));
+  if (!commit.exec(QStringLiteral("COMMIT"))) ThrowStorageError(commit.lastError());
   open_ = false;
+}
+
+namespace {
+
+// A row that got its key (and its name) in a Post.
+struct Keyed {
+  int row;
+  bool named;
+};
+
+// After a failed Post: the rows go back to no key (and no name), so the next
+// Post keys them afresh.
+void GiveBackKeys(QSqlTableModel& model, const std::vector<Keyed>& keyed, int nColumn, int nameColumn) {
+  for (const Keyed& k : keyed) {
+    if (k.row >= model.rowCount()) continue;
+    model.setData(model.index(k.row, nColumn), QVariant());
+    if (k.named) model.setData(model.index(k.row, nameColumn), QString());
+  }
+}
+
+}  // namespace
+
+TUserCoreTable::TUserCoreTable(const QSqlDatabase& db, QObject* parent) : QSqlTableModel(parent, db) {
+  setTable(QStringLiteral("Kernform"));
+  setFilter(QStringLiteral("CORE_SOURCE_ID = 2"));
+  setEditStrategy(QSqlTableModel::OnManualSubmit);
+  setSort(record().indexOf(QStringLiteral("Kerntyp")), Qt::AscendingOrder);
+}
+
+bool TUserCoreTable::select() {
+  if (!QSqlTableModel::select()) return false;
+  // To the last row: only then has SQLite finished the statement.
+  while (canFetchMore()) fetchMore();
+  // A row that cannot be read ends the fetching as the last row would.
+  if (const QSqlError error = query().lastError(); error.isValid()) {
+    setLastError(error);
+    return false;
+  }
+  return true;
+}
+
+void TUserCoreTable::Reload() {
+  if (!select()) ThrowStorageError(lastError());
 }
 
 QString PostUserCores(TDm& dm, QSqlTableModel& model) {
   const QSqlRecord record = model.record();
   const int nColumn = record.indexOf(QStringLiteral("N"));
   const int nameColumn = record.indexOf(QStringLiteral("Kerntyp"));
-  // Rows that got their key and name here: given back on failure, so the
-  // next Post keys them afresh.
-  struct Keyed {
-    int row;
-    bool named;
-  };
   std::vector<Keyed> keyed;
   try {
+    dm.PrepareUserCoreWrite();
     TWriteTransaction transaction(dm.conGbx());
     double key = std::trunc(dm.adsKernMaxId());
     int number = dm.adsUserCoreCount();
@@ -107,77 +162,107 @@ QString PostUserCores(TDm& dm, QSqlTableModel& model) {
       if (named) model.setData(model.index(r, nameColumn), QStringLiteral("Core %1").arg(number++));
       keyed.push_back({r, named});
     }
-    if (!model.submitAll()) throw DataError(ErrorText(model.lastError()));
+    if (!model.submitAll()) ThrowStorageError(model.lastError());
     transaction.Commit();
     return QString();
   } catch (const DataError& e) {
-    for (const Keyed& k : keyed) {
-      if (k.row >= model.rowCount()) continue;
-      model.setData(model.index(k.row, nColumn), QVariant());
-      if (k.named) model.setData(model.index(k.row, nameColumn), QString());
-    }
+    GiveBackKeys(model, keyed, nColumn, nameColumn);
+    return e.message();
+  } catch (const CatalogueReadError& e) {
+    GiveBackKeys(model, keyed, nColumn, nameColumn);
     return e.message();
   }
 }
 
-void AttachUserDatabase(QSqlDatabase db, const QString& path) {
+QString JournalMode(QSqlDatabase db, const QString& schema) {
+  const std::vector<QVariant> mode = Column(db, QStringLiteral("PRAGMA %1.journal_mode").arg(Quoted(schema)));
+  return mode.empty() ? QString() : mode.front().toString().toLower();
+}
+
+void UseWriteAheadLog(QSqlDatabase db) {
+  QSqlQuery query(db);
+  // SQLite answers with the mode it has now; where the log cannot be made it
+  // keeps the old one (or fails), and the file is as good as before.
+  query.exec(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(UserSchema()));
+}
+
+bool AttachUserDatabase(QSqlDatabase db, const QString& path, bool create) {
   const QFileInfo file(path);
-  if (!QDir().mkpath(file.absolutePath()))
-    throw DataError(QStringLiteral("The folder %1 cannot be made").arg(file.absolutePath()));
+  if (!file.exists()) {
+    if (!create) return false;
+    if (!QDir().mkpath(file.absolutePath()))
+      throw DataError(QStringLiteral("The folder %1 cannot be made").arg(file.absolutePath()));
+  }
   Exec(db, QStringLiteral("ATTACH DATABASE :path AS %1").arg(UserSchema()), {{QStringLiteral("path"), path}});
+  try {
+    // A new file starts with the write-ahead log (an empty file takes it
+    // before its first table).
+    if (create) UseWriteAheadLog(db);
 
-  // The user table takes the catalogue table's definition; columns a newer
-  // catalogue added are added to it as well.
-  const std::vector<QVariant> ddl = Column(
-      db, QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = 'Kernform' COLLATE NOCASE"));
-  if (ddl.empty()) throw DataError(QStringLiteral("no such table: Kernform"));
-  const QString definition = ddl.front().toString();
-  const qsizetype body = definition.indexOf(QLatin1Char('('));
-  if (body < 0) throw DataError(QStringLiteral("no such table: Kernform"));
-  Exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 ").arg(UserSchema(), kUserTable) + definition.mid(body));
+    // The user table takes the catalogue table's definition; columns a newer
+    // catalogue added are added to it as well.
+    const std::vector<ColumnInfo> columns = TableInfo(db, QStringLiteral("main"), QStringLiteral("Kernform"));
+    if (columns.empty()) throw DataError(QStringLiteral("no such table: Kernform"));
+    std::vector<ColumnInfo> userColumns = TableInfo(db, UserSchema(), kUserTable);
+    if (userColumns.empty()) {
+      const std::vector<QVariant> ddl = Column(
+          db,
+          QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = 'Kernform' COLLATE NOCASE"));
+      const QString definition = ddl.empty() ? QString() : ddl.front().toString();
+      const qsizetype body = definition.indexOf(QLatin1Char('('));
+      if (body < 0) throw DataError(QStringLiteral("no such table: Kernform"));
+      Exec(db, QStringLiteral("CREATE TABLE %1.%2 ").arg(UserSchema(), kUserTable) + definition.mid(body));
+      userColumns = columns;
+    }
 
-  const std::vector<ColumnInfo> columns = TableInfo(db, QStringLiteral("main"), QStringLiteral("Kernform"));
-  const std::vector<ColumnInfo> userColumns = TableInfo(db, UserSchema(), kUserTable);
-  static const QRegularExpression plainType(QStringLiteral("^[A-Za-z0-9_ (),]*$"));
-  QStringList names, values, assignments;
-  for (const ColumnInfo& c : columns) {
-    bool present = false;
-    for (const ColumnInfo& u : userColumns) present = present || u.name.compare(c.name, Qt::CaseInsensitive) == 0;
-    if (!present)
-      Exec(db, QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
-                   .arg(UserSchema(), kUserTable, Quoted(c.name),
-                        plainType.match(c.type).hasMatch() ? c.type : QString()));
-    names << Quoted(c.name);
-    values << QStringLiteral("NEW.") + Quoted(c.name);
-    assignments << Quoted(c.name) + QStringLiteral(" = NEW.") + Quoted(c.name);
-  }
-  const QString list = names.join(QStringLiteral(", "));
+    static const QRegularExpression plainType(QStringLiteral("^[A-Za-z0-9_ (),]*$"));
+    QStringList names, values, assignments;
+    for (const ColumnInfo& c : columns) {
+      bool present = false;
+      for (const ColumnInfo& u : userColumns) present = present || u.name.compare(c.name, Qt::CaseInsensitive) == 0;
+      if (!present)
+        Exec(db, QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
+                     .arg(UserSchema(), kUserTable, Quoted(c.name),
+                          plainType.match(c.type).hasMatch() ? c.type : QString()));
+      names << Quoted(c.name);
+      values << QStringLiteral("NEW.") + Quoted(c.name);
+      assignments << Quoted(c.name) + QStringLiteral(" = NEW.") + Quoted(c.name);
+    }
+    const QString list = names.join(QStringLiteral(", "));
 
-  {
     // A key the catalogue took over since the core was made moves up.
-    TWriteTransaction transaction(db);
-    const std::vector<QVariant> taken =
-        Column(db, QStringLiteral("SELECT N FROM %1.%2 WHERE N IN (SELECT N FROM main.Kernform)").arg(UserSchema(), kUserTable));
-    for (const QVariant& n : taken)
-      Exec(db,
-           QStringLiteral("UPDATE %1.%2 SET N = (SELECT MAX(m) FROM (SELECT MAX(N) AS m FROM main.Kernform "
-                          "UNION ALL SELECT MAX(N) FROM %1.%2)) + 1 WHERE N = :n")
-               .arg(UserSchema(), kUserTable),
-           {{QStringLiteral("n"), n}});
-    transaction.Commit();
-  }
+    const QString takenKeys =
+        QStringLiteral("SELECT N FROM %1.%2 WHERE N IN (SELECT N FROM main.Kernform)").arg(UserSchema(), kUserTable);
+    if (!Column(db, takenKeys).empty()) {
+      TWriteTransaction transaction(db);
+      for (const QVariant& n : Column(db, takenKeys))
+        Exec(db,
+             QStringLiteral("UPDATE %1.%2 SET N = (SELECT MAX(m) FROM (SELECT MAX(N) AS m FROM main.Kernform "
+                            "UNION ALL SELECT MAX(N) FROM %1.%2)) + 1 WHERE N = :n")
+                 .arg(UserSchema(), kUserTable),
+             {{QStringLiteral("n"), n}});
+      transaction.Commit();
+    }
 
-  Exec(db, QStringLiteral("CREATE TEMP VIEW Kernform AS SELECT %1 FROM main.Kernform UNION ALL SELECT %1 FROM %2.%3")
-               .arg(list, UserSchema(), kUserTable));
-  Exec(db, QStringLiteral("CREATE TEMP TRIGGER KernformInsert INSTEAD OF INSERT ON Kernform BEGIN "
-                          "INSERT INTO %1 (%2) VALUES (%3); END")
-               .arg(kUserTable, list, values.join(QStringLiteral(", "))));
-  Exec(db, QStringLiteral("CREATE TEMP TRIGGER KernformUpdate INSTEAD OF UPDATE ON Kernform BEGIN "
-                          "UPDATE %1 SET %2 WHERE N = OLD.N; END")
-               .arg(kUserTable, assignments.join(QStringLiteral(", "))));
-  Exec(db, QStringLiteral("CREATE TEMP TRIGGER KernformDelete INSTEAD OF DELETE ON Kernform BEGIN "
-                          "DELETE FROM %1 WHERE N = OLD.N; END")
-               .arg(kUserTable));
+    Exec(db, QStringLiteral("CREATE TEMP VIEW Kernform AS SELECT %1 FROM main.Kernform UNION ALL SELECT %1 FROM %2.%3")
+                 .arg(list, UserSchema(), kUserTable));
+    Exec(db, QStringLiteral("CREATE TEMP TRIGGER KernformInsert INSTEAD OF INSERT ON Kernform BEGIN "
+                            "INSERT INTO %1 (%2) VALUES (%3); END")
+                 .arg(kUserTable, list, values.join(QStringLiteral(", "))));
+    Exec(db, QStringLiteral("CREATE TEMP TRIGGER KernformUpdate INSTEAD OF UPDATE ON Kernform BEGIN "
+                            "UPDATE %1 SET %2 WHERE N = OLD.N; END")
+                 .arg(kUserTable, assignments.join(QStringLiteral(", "))));
+    Exec(db, QStringLiteral("CREATE TEMP TRIGGER KernformDelete INSTEAD OF DELETE ON Kernform BEGIN "
+                            "DELETE FROM %1 WHERE N = OLD.N; END")
+                 .arg(kUserTable));
+  } catch (...) {
+    // The connection goes back to the catalogue alone.
+    QSqlQuery cleanup(db);
+    cleanup.exec(QStringLiteral("DROP VIEW IF EXISTS temp.Kernform"));
+    cleanup.exec(QStringLiteral("DETACH DATABASE %1").arg(UserSchema()));
+    throw;
+  }
+  return true;
 }
 
 }  // namespace gb::data

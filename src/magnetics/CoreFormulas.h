@@ -40,16 +40,25 @@ double Getfx(double Xvalue);
 // Throws for x = 0.
 double Getgx(double Xvalue);
 
-// Langevin argument x of the DC-bias operating point: the point of the grid
-// 0.100, 0.101, …, 10.000 where the magnetisation balance deviates least
-// (the first of equal ones).
+// Langevin argument x of the DC-bias operating point on the grid 0.100, 0.101,
+// …, 10.000: where the magnetisation balance first changes sign (the nearer
+// grid point, the earlier on a tie), or, if it never does, where it deviates
+// least (the first of equal ones).
 // Inputs: Bs (mT), mua, L0 (mH), mui, Ve (mm³), Idc (A), p = permitted drop of
 // the reversible permeability (%).  Throws when p, mui, mua or Ve is 0.
 // A bounded search that evaluates a few dozen grid points and returns the
-// very point the full scan below returns.
+// very point FindXnullScan returns.
 double FindXnull(double Bs, double mua, double L0, double mui, double Ve, double Idc, double p);
-// The same by evaluating all 9901 grid points (the reference of FindXnull).
+// The same by walking the grid point by point (the reference of FindXnull).
 double FindXnullScan(double Bs, double mua, double L0, double mui, double Ve, double Idc, double p);
+// The number of grid points FindXnull evaluates for these inputs (9901 where
+// it leaves the answer to the scan).  For benchmarks.
+int FindXnullEvaluations(double Bs, double mua, double L0, double mui, double Ve, double Idc, double p);
+// The magnetisation balance FindXnull looks at, at x: the flux side minus the
+// current side.  Negative where the current asks for more than the core gives.
+double BiasBalance(double x, double Bs, double mua, double L0, double mui, double Ve, double Idc, double p);
+inline constexpr double kXnullMin = 0.1;  // the grid FindXnull walks
+inline constexpr double kXnullMax = 10.0;
 
 // Flux density Bs·L(X) in the unit of Bs; 1 for X ≤ 0 or |X| > 304.
 double GetBx(double X, double Bs);

@@ -95,9 +95,39 @@ QColor EnabledControlColor() { return QApplication::palette().color(QPalette::Ac
 
 QColor FailedControlColor() { return QColor(0xFF, 0x62, 0x62); }
 
+namespace {
+double Luminance(const QColor& c) {
+  auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableOn(const QColor& background, const QColor& preferred, double ratio) {
+  if (ContrastRatio(background, preferred) >= ratio) return preferred;
+  const QColor target = Luminance(background) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+  for (int step = 1; step <= 20; ++step) {
+    const double t = step / 20.0;
+    const QColor mixed = QColor::fromRgbF(static_cast<float>(preferred.redF() + (target.redF() - preferred.redF()) * t),
+                                          static_cast<float>(preferred.greenF() + (target.greenF() - preferred.greenF()) * t),
+                                          static_cast<float>(preferred.blueF() + (target.blueF() - preferred.blueF()) * t));
+    if (ContrastRatio(background, mixed) >= ratio) return mixed;
+  }
+  return target;
+}
+
 void DisableControl(QWidget* Control) {
   Control->setEnabled(false);
   SetBackground(Control, DisabledControlColor());
+  // A disabled box still shows a value (a derived one): greyed, but readable.
+  QPalette palette = Control->palette();
+  palette.setColor(QPalette::Disabled, QPalette::Text,
+                   ReadableOn(DisabledControlColor(), palette.color(QPalette::Disabled, QPalette::Text)));
+  Control->setPalette(palette);
 }
 
 void EnableControl(QWidget* Control) {

@@ -55,6 +55,11 @@ bool PositionComboToStr(QComboBox* Combo, const QString& Str);
 
 // Background colours of input controls.
 QColor DisabledControlColor();  // the tooltip background
+// The WCAG contrast ratio of two colours (1 … 21).
+double ContrastRatio(const QColor& a, const QColor& b);
+// `preferred`, or the nearest shade of it towards black or white that reads
+// on `background` with a contrast of at least `ratio`.
+QColor ReadableOn(const QColor& background, const QColor& preferred, double ratio = 4.5);
 QColor EnabledControlColor();   // the ordinary input background
 QColor FailedControlColor();    // #FF6262
 

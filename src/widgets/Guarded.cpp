@@ -15,7 +15,11 @@ QString ErrorReportText(const QString& message) {
   };
   bool unchanged = message.contains(QStringLiteral("Invalid numeric value"));
   for (const QString& text : shownAsTheyAre) unchanged = unchanged || message == text;
-  QString text = unchanged ? message : QStringLiteral("Invalid operation!\n(") + message + QLatin1Char(')');
+  // A catalogue that cannot be read says so in its own words, as a sentence.
+  const bool catalogue = message.startsWith(QLatin1String("the catalogue is damaged: ")) ||
+                         message == QLatin1String("database is locked");
+  QString text = unchanged || catalogue ? message : QStringLiteral("Invalid operation!\n(") + message + QLatin1Char(')');
+  if (catalogue) text[0] = text[0].toUpper();
   if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
   return text;
 }

@@ -1,44 +1,78 @@
 #include "TListComboBox.h"
 
+#include "ClosedListAccessible.h"
+#include "TColumnListModel.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCompleter>
 #include <QLineEdit>
-#include <QListView>
 #include <QWheelEvent>
-#include <algorithm>
 
 namespace gb::widgets {
 
 TListComboBox::TListComboBox(QWidget* parent) : QComboBox(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&TListComboBox::PopupListAccessible);
+    return true;
+  }();
+  Q_UNUSED(factoryInstalled);
   // Focus by click or Tab, not by the wheel passing over it.
   setFocusPolicy(Qt::StrongFocus);
   setInsertPolicy(QComboBox::NoInsert);
+  view()->installEventFilter(this);  // the list opens and closes
+}
+
+QAccessibleInterface* TListComboBox::PopupListAccessible(const QString&, QObject* object) {
+  // The list of one of ours sits in the popup frame the drop-down owns.  (The
+  // drop-down is not asked for its view: this runs while the view is made.)
+  auto* list = qobject_cast<QAbstractItemView*>(object);
+  QWidget* frame = list ? list->parentWidget() : nullptr;
+  auto* owner = frame && frame->windowType() == Qt::Popup ? qobject_cast<TListComboBox*>(frame->parentWidget()) : nullptr;
+  if (!owner) return nullptr;
+  owner->popupAccessibleMade_ = true;
+  if (list->isVisible()) return nullptr;  // open: Qt's own list, one item per row
+  return NewClosedListAccessible(list, owner);
+}
+
+void TListComboBox::MatchPopupAccessible() {
+  if (!popupAccessibleMade_) return;  // no client has asked: nothing to match
+  QAbstractItemView* list = view();
+  QAccessibleInterface* made = QAccessible::queryAccessibleInterface(list);
+  const bool closedKind = IsClosedListAccessible(made);
+  if (!made || closedKind != list->isVisible()) return;
+  popupAccessibleMade_ = false;
+  QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+TListComboBox::~TListComboBox() {
+  // The list model goes before the popup.  Each item the popup handed to an
+  // accessibility client holds an index into the model: with the model gone
+  // those indexes are void and the items go at once, whereas a model that
+  // outlives the popup updates its index records for every item dropped.
+  delete list_;
+  list_ = nullptr;
 }
 
 void TListComboBox::BindList(QAbstractItemModel* model, std::function<int()> column) {
-  column_ = std::move(column);
-  setModel(model);
-  ApplyColumn();
-  // A reset model sends its item view back to column 0, and a popup that
-  // shows column 0 of a list whose text is in another column has no height
-  // at all: the column is set again after every reset.
-  connect(model, &QAbstractItemModel::modelReset, this, &TListComboBox::ApplyColumn);
-  connect(model, &QAbstractItemModel::layoutChanged, this, &TListComboBox::ApplyColumn);
+  auto* list = new TColumnListModel(model, std::move(column), this);
+  setModel(list);
+  delete list_;  // a list bound before
+  list_ = list;
+  if (completer_) {
+    completer_->setModel(list_);
+    completer_->setCompletionColumn(0);
+  }
+  // A reset list empties the text field of an editable drop-down: the
+  // selected name goes back in.
+  connect(list_, &QAbstractItemModel::modelReset, this, &TListComboBox::ShowSelectedName);
 }
 
-void TListComboBox::ApplyColumn() {
-  if (!column_ || !model()) return;
-  const int column = std::max(0, column_());
-  setModelColumn(column);
-  if (auto* list = qobject_cast<QListView*>(view())) list->setModelColumn(column);
-  if (completer_) {
-    completer_->setModel(model());
-    completer_->setCompletionColumn(column);
-  }
+void TListComboBox::ShowSelectedName() {
   if (isEditable() && currentIndex() >= 0 && lineEdit() && !lineEdit()->hasFocus())
     lineEdit()->setText(itemText(currentIndex()));
 }
@@ -67,6 +101,12 @@ void TListComboBox::SetTypeToSearch(bool on) {
 }
 
 bool TListComboBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view() && event->type() == QEvent::Show) {
+    MatchPopupAccessible();  // before the list takes the focus and names its current item
+  } else if (watched == view() && event->type() == QEvent::Hide) {
+    // Later: the list may close from inside a call on one of its items.
+    QMetaObject::invokeMethod(this, &TListComboBox::MatchPopupAccessible, Qt::QueuedConnection);
+  }
   if (!completer_) return QComboBox::eventFilter(watched, event);
   if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -3,6 +3,11 @@
 // text that completes on any part of a name ("ETD 3" offers the ETD 3x
 // types), and leaves the mouse wheel alone unless it has the keyboard focus,
 // so scrolling a page never changes the selection by accident.
+//
+// An accessibility client finds the list of a closed drop-down without
+// items (the drop-down itself names the selected one) and, while the list is
+// open, one item per row: a catalogue list of hundreds of rows and dozens of
+// fields stays out of every walk of the window.
 #pragma once
 
 #include <QComboBox>
@@ -10,18 +15,24 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QAccessibleInterface;
 class QCompleter;
 
 namespace gb::widgets {
+
+class TColumnListModel;
 
 class TListComboBox : public QComboBox {
   Q_OBJECT
 
  public:
   explicit TListComboBox(QWidget* parent = nullptr);
+  ~TListComboBox() override;
 
   // Shows `model`'s column `column()` (asked again whenever the model is
-  // reset, since a re-read list may move its columns).
+  // reset, since a re-read list may move its columns).  The drop-down, its
+  // popup and its completer work on that one column (a TColumnListModel):
+  // item i is row i of `model`, where the row's other fields stay to be read.
   void BindList(QAbstractItemModel* model, std::function<int()> column);
 
   // Typed text narrows the list to the names that contain it (letter case
@@ -39,11 +50,18 @@ class TListComboBox : public QComboBox {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  void ApplyColumn();
+  void ShowSelectedName();
   void TypedTextEntered();
+  // The accessibility factory of the popup's list: a list without items
+  // while it is closed, Qt's own list while it is open.
+  static QAccessibleInterface* PopupListAccessible(const QString& key, QObject* object);
+  // Drops the popup list's accessibility interface when it no longer fits
+  // the list's state (open or closed); the next client to ask gets one that does.
+  void MatchPopupAccessible();
 
-  std::function<int()> column_;
+  TColumnListModel* list_ = nullptr;
   QCompleter* completer_ = nullptr;
+  bool popupAccessibleMade_ = false;  // an interface for the popup's list was made
 };
 
 }  // namespace gb::widgets

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 #include "magnetics/Numeric.h"
@@ -17,8 +18,18 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
 QString TNumEdit::Format(double value) const {
   const QLocale locale;
   QString text;
-  if (decimals_ >= 0) {
-    text = locale.toString(gb::magnetics::RoundHalfEven(value, std::min(decimals_, 15)), 'f', decimals_);
+  // An input box shows at least the decimals of the value it holds: what it
+  // shows is what a calculation uses (1.5 typed into a box of 0 decimals is
+  // shown as 1.5, not 2).  Result boxes round to their decimals.
+  int decimals = decimals_;
+  if (decimals >= 0 && !isReadOnly()) {
+    const QString plain = QString::fromStdString(gb::magnetics::FormatGeneral(value, 15, '.'));
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    if (!plain.contains(QLatin1Char('E')) && point >= 0)
+      decimals = std::max(decimals, static_cast<int>(plain.size() - point - 1));
+  }
+  if (decimals >= 0) {
+    text = locale.toString(gb::magnetics::RoundHalfEven(value, std::min(decimals, 15)), 'f', decimals);
   } else {
     // As many decimals as the value has, in the locale's form.
     const QString plain = QString::fromStdString(gb::magnetics::FormatGeneral(value, 15, '.'));

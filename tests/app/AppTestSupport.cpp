@@ -37,6 +37,19 @@ void WriteTestCatalogue(const QString& folder) {
   gb::data::WriteCatalogue(folder + QStringLiteral("gbx.db"), {QString::fromUtf8(sql.readAll())});
 }
 
+DeliveredProgram::DeliveredProgram(int fontSize) {
+  const QString db = folder.Path() + QStringLiteral("gbx.db");
+  if (!QFile::copy(QStringLiteral(GB_DELIVERED_CATALOGUE), db)) throw std::runtime_error("no delivered catalogue");
+  if (fontSize > 0)
+    folder.WriteFile(QStringLiteral("application.ini"),
+                     QStringLiteral("[FONT]\nName=DejaVu Sans\nSize=%1\n").arg(fontSize).toUtf8());
+  dm.Open(folder.Path());
+  form = std::make_unique<gb::app::TMainForm>(dm, folder.Path());
+  form->show();
+  form->resize(form->minimumSize());
+  ProcessEvents();
+}
+
 ProgramFolder::ProgramFolder() {
   WriteTestCatalogue(Path());
   dm_ = std::make_unique<gb::data::TDm>();

@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "app/TMainForm.h"
 #include "data/TDm.h"
+#include "widgets/Reporter.h"
 
 namespace gb::test {
 
@@ -34,6 +36,17 @@ class ProgramFolder : public TempFolder {
 
  private:
   std::unique_ptr<gb::data::TDm> dm_;
+};
+
+// The program as delivered: a folder with the delivered catalogue (and, when
+// `fontSize` is given, that font size in application.ini) and the main
+// window shown on it at its minimum size.
+struct DeliveredProgram {
+  explicit DeliveredProgram(int fontSize = 0);
+  TempFolder folder;
+  gb::data::TDm dm;
+  std::unique_ptr<gb::app::TMainForm> form;
+  gb::widgets::CapturingReporter messages;
 };
 
 // Writes the test catalogue into `folder`.

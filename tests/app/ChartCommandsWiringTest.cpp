@@ -9,6 +9,7 @@
 #include "widgets/SaveDialog.h"
 #include "app/TMainForm.h"
 #include "widgets/TNumEdit.h"
+#include "charts/ChartCommands.h"
 #include "charts/TChartView.h"
 #include "corewin/TCoreForm.h"
 
@@ -95,4 +96,20 @@ TEST(ChartCommands, ExportAsksBeforeReplacingTheFileWithTheExtensionAdded) {
     w.Trigger("acExportToTxt");
   }
   EXPECT_TRUE(w.folder.ReadFile("mue.txt").startsWith("X\t"));
+}
+
+// An empty chart says so before the save dialog for the spreadsheet kinds
+// (which would write nothing); the text kinds still write their fixed parts.
+TEST(ChartCommands, EmptyChartIsSaidBeforeTheSaveDialog) {
+  Window w;
+  w.form.OpenCoreWindow(TCoreForm::UeT);
+  w.Trigger("acClearChart");
+  ASSERT_EQ(w.form.ActiveChart()->CurveCount(), 0);
+  gb::widgets::ScriptedSaveDialog dialog({w.folder.Path() + "empty.txt"});
+  for (const char* command : {"acChartExport", "acExportToXlsx", "acExportToOds"}) w.Trigger(command);
+  EXPECT_TRUE(dialog.Filters().isEmpty());
+  EXPECT_EQ(w.messages.Texts(), QStringList(3, gb::charts::kNothingToExportText));
+  w.Trigger("acExportToTxt");
+  EXPECT_EQ(dialog.Filters(), QStringList{"Text files (*.txt)"});
+  EXPECT_TRUE(QFile::exists(w.folder.Path() + "empty.txt"));
 }

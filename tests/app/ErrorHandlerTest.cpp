@@ -38,6 +38,10 @@ TEST(ErrorReportText, ShowsOwnMessagesUnchangedAndWrapsTheRest) {
       {"No data for this selection", "Invalid operation!\n(No data for this selection)"},
       {"no data for this selection!", "Invalid operation!\n(no data for this selection!)"},
       {"", "Invalid operation!\n()"},
+      // A catalogue that cannot be read, in its own words.
+      {"the catalogue is damaged: database disk image is malformed",
+       "The catalogue is damaged: database disk image is malformed."},
+      {"database is locked", "Database is locked."},
   };
   for (const ReportCase& c : cases) {
     EXPECT_EQ(ErrorReportText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;

@@ -32,26 +32,7 @@ namespace {
 
 using gb::app::TMainForm;
 using gb::corewin::TCoreForm;
-
-// A program folder with the delivered catalogue and, when asked, a font size.
-struct DeliveredProgram {
-  explicit DeliveredProgram(int fontSize) {
-    const QString db = folder.Path() + QStringLiteral("gbx.db");
-    EXPECT_TRUE(QFile::copy(QStringLiteral(GB_DELIVERED_CATALOGUE), db));
-    if (fontSize > 0)
-      folder.WriteFile(QStringLiteral("application.ini"),
-                       QStringLiteral("[FONT]\nName=DejaVu Sans\nSize=%1\n").arg(fontSize).toUtf8());
-    dm.Open(folder.Path());
-    form = std::make_unique<TMainForm>(dm, folder.Path());
-    form->show();
-    form->resize(form->minimumSize());
-    gb::test::ProcessEvents();
-  }
-  gb::test::TempFolder folder;
-  gb::data::TDm dm;
-  std::unique_ptr<TMainForm> form;
-  gb::widgets::CapturingReporter messages;
-};
+using gb::test::DeliveredProgram;
 
 // Whether the whole of `w` can be seen inside `top` once the scroll areas
 // around it have scrolled to it.

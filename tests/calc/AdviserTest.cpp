@@ -109,7 +109,7 @@ TEST_F(Adviser, EveryChokeDesignMeetsItsClaimsOnThePages) {
       shortDuty,
   };
   const gb::data::TDataSet wires = dm->Query("SELECT AWG, GROESSE, FCU FROM DRAHT ORDER BY AWG");
-  int checked = 0, withLoss = 0, lossUnknown = 0;
+  int checked = 0, withLoss = 0, lossUnknown = 0, onWirePage = 0;
   for (const TAdviserInputs& in : requirements) {
     const TInductorRequirement& q = in.inductor;
     const TAdviserResults r = Advise(*catalogue, in);
@@ -173,15 +173,20 @@ TEST_F(Adviser, EveryChokeDesignMeetsItsClaimsOnThePages) {
         const double overall = d.d / std::sqrt(wires.Number(row, "FCU"));
         const double thicker = row > 0 ? wires.Number(row - 1, "GROESSE") / std::sqrt(wires.Number(row - 1, "FCU"))
                                        : 2 * overall;
+        // (The page takes at least one layer: a few turns of a thick wire
+        // in one layer leave a pitch a thicker wire fits.)
         TWireInputs w;
         w.SetSelection(core, material);
         w.neNTotal = d.n;
         w.neLayer = d.n * (overall + thicker) / 2 / core.Number("hWickel");
         w.neWireFreq = q.f;
-        const TWireResults wp = CalculateWire(*dm, w);
-        ASSERT_TRUE(wp.rdc) << where;
-        EXPECT_EQ(wp.wireLength, d.d) << where;
-        EXPECT_EQ(*wp.rdc, m::RoundHalfEven(d.rdc, 3)) << where;
+        if (w.neLayer >= 1) {
+          const TWireResults wp = CalculateWire(*dm, w);
+          ASSERT_TRUE(wp.rdc) << where;
+          EXPECT_EQ(wp.wireLength, d.d) << where;
+          EXPECT_EQ(*wp.rdc, RoundShown(d.rdc, 3)) << where;
+          ++onWirePage;
+        }
       }
       EXPECT_DOUBLE_EQ(d.racRdc, m::GetFr(d.d, q.f, d.layers)) << where;
       const double rms = q.ripple / (2 * std::sqrt(3.0));
@@ -236,6 +241,7 @@ TEST_F(Adviser, EveryChokeDesignMeetsItsClaimsOnThePages) {
     }
   }
   EXPECT_GT(checked, 350);
+  EXPECT_GT(onWirePage, checked * 3 / 4);
   EXPECT_GT(withLoss, 100);
   EXPECT_GT(lossUnknown, 10);  // the grades without loss tables stay, marked
 }

@@ -22,13 +22,18 @@ TAlInputs Core(double ae = 100, double le = 100, double mui = 2000, QString mate
 }
 }  // namespace
 
-TEST(AlWithoutFringeFlux, WorkedExampleUsesTheRoundedGap) {
+TEST(AlWithoutFringeFlux, WorkedExampleGivesMueOfTheAl) {
   TAlInputs in = Core();
   in.neAl1 = 1000;
   TAlResults r = CalculateAl(in);
   ASSERT_TRUE(r.gbAl1.result && r.gbAl1.mue);
   EXPECT_DOUBLE_EQ(*r.gbAl1.result, 0.08);  // 0.0757… shown as 0.08
-  EXPECT_DOUBLE_EQ(*r.gbAl1.mue, 769);      // from 0.08, not the 796 of the unrounded gap
+  EXPECT_DOUBLE_EQ(*r.gbAl1.mue, 796);      // of the AL typed (the gap 0.0757…), not of the 0.08 shown
+  // A gap that rounds to 0 still gives the µe of its AL, not µi.
+  in.neAl1 = 2500;
+  r = CalculateAl(in);
+  EXPECT_DOUBLE_EQ(*r.gbAl1.result, 0.0);
+  EXPECT_DOUBLE_EQ(*r.gbAl1.mue, 1989);  // GetMue2(2500, 100, 100)
   // The other way round: s = 0.08 gives AL = 966.9 and µe = 769.
   in.rgAlInput1 = 1;
   in.neAl1 = 0.08;
@@ -71,7 +76,18 @@ TEST(AlInductance, BothDirections) {
   r = CalculateAl(in);
   EXPECT_DOUBLE_EQ(*r.gbAl3.result, 1000.0);
   EXPECT_DOUBLE_EQ(*r.gbAl3.mue, 796);  // from the AL 1000
-  in.neLN = 0;  // no turns: the group does nothing, silently
+  // Turns that are no winding: refused naming N, the group's boxes emptied.
+  for (const double n : {0.0, -5.0, 2.5, 0.5, 2e6}) {
+    in.neLN = n;
+    r = CalculateAl(in);
+    EXPECT_FALSE(r.gbAl3.result || r.gbAl3.mue) << n;
+    EXPECT_TRUE(r.gbAl3.withheld) << n;
+    EXPECT_EQ(r.warnings, (TWarnings{{TurnsRangeWarning(), "neLN"}})) << n;
+  }
+  EXPECT_EQ(TurnsRangeWarning(), QStringLiteral("N must be a whole number of turns from 1 to 1000000!"));
+  // A group not in use (no input, no turns) does nothing, silently.
+  in.neLN = 0;
+  in.neAlL = 0;
   r = CalculateAl(in);
   EXPECT_FALSE(r.gbAl3.result);
   EXPECT_TRUE(r.warnings.empty());
@@ -175,7 +191,7 @@ TEST(AlImpossible, WithoutFringeFlux) {
 TEST(AlImpossible, InductanceKeepsLAndWithholdsMue) {
   struct Case { int item; double input, n; bool hasResult; QString warning; };
   const Case cases[] = {
-      {0, 1e308, 1e308, false, "The result is out of range: check the input values."},  // L overflows
+      {0, 1e308, 1e6, false, "The result is out of range: check the input values."},  // L overflows
       {0, 5000, 10, true, "No air gap gives this AL: the core without gap has AL = 2513 nH."},
       {1, 1, 10, true, "No air gap gives this AL: the core without gap has AL = 2513 nH."},  // AL 10000
       {1, 1e-9, 10, true, "No air gap gives this AL: below AL = 1.26 nH the effective permeability µe would be less than 1."},

@@ -90,6 +90,11 @@ TEST(CoreLossInput, Check) {
       {kDiscontFlyback, 0.3, 1, kExtinctionCycleRange, "neSinCicle"},
       {kDiscontFlyback, 1.5, 0.897, kInvalidDutyCycle, delta},
       {kContFlyback, 0.5, 1, {}, {}},  // the extinction cycle belongs to the discontinuous flyback only
+      // Absurd magnitudes: refused with the box's label and range.
+      {kPushpull, 1e-320, 0.897, OutOfRangeText(kSinDeltaRange), delta},
+      {kZeroVoltageSwitch, 0.001, 0.897, OutOfRangeText(kSinDeltaRange), delta},
+      {kDiscontFlyback, 0.3, -1, OutOfRangeText(kSinExtinctionRange), "neSinCicle"},
+      {kDiscontFlyback, 1e-320, 0.897, OutOfRangeText(kSinDeltaRange), delta},
   };
   for (const auto& c : cases) {
     TCoreLossInputs in;

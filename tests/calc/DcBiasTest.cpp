@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "TestCatalogue.h"
+#include "calc/GapLimits.h"
 #include "data/DataErrors.h"
 
 using namespace gb::calc;
@@ -122,17 +123,29 @@ TEST(DcBias, RefusedInputs) {
   const Case cases[] = {
       {"no Ae", [](TDcBiasInputs& in) { in.Ae = 0; }, kInvalidCoreInputData, ""},
       {"no le", [](TDcBiasInputs& in) { in.le = 0; }, kInvalidCoreInputData, ""},
-      {"drop 0", [](TDcBiasInputs& in) { in.dmurev = 0; }, kDmurevRange, "neBiasDmurev"},
-      {"drop 100", [](TDcBiasInputs& in) { in.dmurev = 100; }, kDmurevRange, "neBiasDmurev"},
-      {"drop -5", [](TDcBiasInputs& in) { in.dmurev = -5; }, kDmurevRange, "neBiasDmurev"},
-      {"L 0", [](TDcBiasInputs& in) { in.L = 0; }, kBiasLPositive, "neBiasL"},
-      {"Idc < 0", [](TDcBiasInputs& in) { in.Idc = -1; }, kBiasIdcNegative, "neBiasIdc"},
+      {"drop 0", [](TDcBiasInputs& in) { in.dmurev = 0; }, OutOfRangeText(kBiasDropRange), "neBiasDmurev"},
+      {"drop 100", [](TDcBiasInputs& in) { in.dmurev = 100; }, OutOfRangeText(kBiasDropRange), "neBiasDmurev"},
+      {"drop -5", [](TDcBiasInputs& in) { in.dmurev = -5; }, OutOfRangeText(kBiasDropRange), "neBiasDmurev"},
+      {"drop 1e-320", [](TDcBiasInputs& in) { in.dmurev = 1e-320; }, OutOfRangeText(kBiasDropRange), "neBiasDmurev"},
+      {"L 0", [](TDcBiasInputs& in) { in.L = 0; }, OutOfRangeText(kBiasLRange), "neBiasL"},
+      {"L 1e308", [](TDcBiasInputs& in) { in.L = 1e308; }, OutOfRangeText(kBiasLRange), "neBiasL"},
+      // A DC-bias design without a DC current is no design; not "a negative gap".
+      {"Idc 0", [](TDcBiasInputs& in) { in.Idc = 0; }, kBiasNeedsCurrent, "neBiasIdc"},
+      {"Idc < 0", [](TDcBiasInputs& in) { in.Idc = -1; }, kBiasNeedsCurrent, "neBiasIdc"},
+      {"Idc 1e-320", [](TDcBiasInputs& in) { in.Idc = 1e-320; }, OutOfRangeText(kBiasIdcRange), "neBiasIdc"},
+      {"Idc 1.7e308", [](TDcBiasInputs& in) { in.Idc = 1.7e308; }, OutOfRangeText(kBiasIdcRange), "neBiasIdc"},
       {"µi 0", [](TDcBiasInputs& in) { in.mui = 0; }, kNoMaterialData, "dblkcbbMaterial"},
       {"Bs100 0", [](TDcBiasInputs& in) { in.temperature = 1; in.Bs100 = 0; }, kNoMaterialData, "dblkcbbMaterial"},
       // DUP's µa column has no value at B = 0 (its table starts at 150 mT).
       {"µa(0) missing", [](TDcBiasInputs& in) { in.materialName = "DUP"; }, kNoMaterialData, "dblkcbbMaterial"},
       {"plot N 0", [](TDcBiasInputs& in) { in.copyToPlot = false; in.plotAl = 400; }, kPlotNPositive, "neBiasPlotN"},
       {"plot AL 0", [](TDcBiasInputs& in) { in.copyToPlot = false; in.plotN = 10; }, kPlotAlPositive, "neBiasPlotAl"},
+      {"plot N 1e308", [](TDcBiasInputs& in) { in.copyToPlot = false; in.plotAl = 400; in.plotN = 1e308; },
+       OutOfRangeText(kBiasPlotNRange), "neBiasPlotN"},
+      // The air path alone has AL = µ0·Ae/le = 1.26 nH: below, µe would be less than 1.
+      {"plot AL below the air path's",
+       [](TDcBiasInputs& in) { in.copyToPlot = false; in.plotAl = 1; in.plotN = 10; },
+       AlBelowAirPathWarning(AirPathAl(100, 100)), "neBiasPlotAl"},
       // Without a gap this core has AL = 2513 nH.
       {"plot AL above the ungapped core",
        [](TDcBiasInputs& in) { in.copyToPlot = false; in.plotAl = 2600; in.plotN = 10; }, kPlotAlTooHigh,
@@ -173,6 +186,40 @@ TEST(DcBias, NegativeGapIsNotShown) {
   EXPECT_FALSE(p.design);
   ASSERT_TRUE(p.curve);
   EXPECT_EQ(p.curve->title, QStringLiteral("µrev KX1 Al=400[nH]"));
+}
+
+// Demands beyond the model: no design, and a word that says why.
+TEST(DcBias, DesignsTheModelsDoNotHold) {
+  OpenCatalogue c;
+  // 8 A: the plain gap model puts the gap (4.79 mm) beyond the 3.5 mm the
+  // fringe-flux model holds; the design is shown, with the warning.
+  TDcBiasInputs in = Inputs();
+  in.Idc = 8;
+  TDcBiasResults r = CalculateDCBias(*c.dm, in);
+  ASSERT_TRUE(r.design);
+  EXPECT_GT(r.design->s, kFringeGapMax);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0], (TWarning{GapBeyondModelsWarning(r.design->s), "neBiasDmurev"}))
+      << r.warnings[0].text.toStdString();
+  EXPECT_TRUE(r.curve);
+
+  // 10 kA through 1 mH: the working point lies beyond the magnetisation
+  // curve, which is no "negative gap".
+  in.Idc = 10000;
+  r = CalculateDCBias(*c.dm, in);
+  EXPECT_EQ(r.warnings, (TWarnings{{BiasOverloadText(1, 10000, 10), "neBiasL"}}));
+  EXPECT_FALSE(r.design);
+  EXPECT_FALSE(r.curve);
+
+  // 5000 turns (of the plot group) fit no wire of the table into An = 50 mm².
+  in = Inputs();
+  in.copyToPlot = false;
+  in.plotAl = 400;
+  in.plotN = 5000;
+  r = CalculateDCBias(*c.dm, in);
+  ASSERT_TRUE(r.design);
+  EXPECT_EQ(r.design->wire, QString());
+  EXPECT_EQ(r.warnings, (TWarnings{{NoBiasWireText(5000, 50), {}}}));
 }
 
 TEST(DcBias, MaterialWithoutAmplitudePermeabilityColumn) {

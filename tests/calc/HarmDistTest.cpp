@@ -109,9 +109,9 @@ TEST_F(HarmDist, FillFactorOutOfRangeKeepsGroup1ButStillGivesK3c) {
   EXPECT_TRUE(r.k3c);  // from the group-1 fields as they are
 }
 
-// The refusals: design checks (the calculation goes on to k3c with the
-// fields as they are) and inputs no formula can take (nothing is computed,
-// k3c keeps its value).
+// The refusals: inputs outside their range (nothing is computed, the page
+// clears k3c) and design checks (the calculation goes on to k3c with the
+// fields as they are, or stops where no formula can go on).
 TEST_F(HarmDist, Refusals) {
   struct Case {
     const char* what;
@@ -122,33 +122,49 @@ TEST_F(HarmDist, Refusals) {
   };
   THarmDistInputs zeroR1 = Inputs();
   zeroR1.g1.R1 = 0;
+  THarmDistInputs hugeR2 = Inputs();
+  hugeR2.g1.R2 = 1e308;
   THarmDistInputs zeroFcu = Inputs();
   zeroFcu.g1.fCu = 0;
   THarmDistInputs zeroN2 = Inputs();
   zeroN2.g1.N2 = 0;
+  THarmDistInputs tinyN1 = Inputs();
+  tinyN1.g1.N1 = 1e-320;
   THarmDistInputs zeroRs = Inputs();
   zeroRs.Rs = 0;
   THarmDistInputs zeroRl = Turns(Inputs(), 30, 10, 1000, "1", "1");
   zeroRl.Rl = 0;
+  THarmDistInputs hugeF = Inputs();
+  hugeF.f = 1e308;
+  THarmDistInputs tinyU = Inputs();
+  tinyU.U = 1e-320;
+  THarmDistInputs hotT = Inputs();
+  hotT.T = "1e308";
   THarmDistInputs noCdf = Inputs("R 10/6/4");
   THarmDistInputs tinyR = Inputs();
   tinyR.g1.R1 = tinyR.g1.R2 = 1e-6;  // fewer than one turn fills the window
-  // 10 turns on AL = 1000 µH: 100 mH, far above the 0.25 µH·µi the ungapped core gives.
-  THarmDistInputs overL1 = Turns(Inputs(), 10, 10, 1e6, "1.5", "1.5");
+  // 10 turns on AL = 100 µH: 10 mH, above the 1.5 mH that gives D = 0 at 100 °C.
+  THarmDistInputs overL1 = Turns(Inputs(), 10, 10, 1e5, "1.5", "1.5");
   overL1.T = "100";
 
   const Case cases[] = {
-      {"R1 = 0", zeroR1, kMustBePositive, "neInput1R1", false},
-      {"fCu = 0", zeroFcu, kMustBePositive, "neInput1fCu", false},
-      {"N2 = 0 of the ratio", zeroN2, kMustBePositive, "neInput1N2", true},
-      {"R_S = 0", zeroRs, kMustBePositive, "neccRs", false},
-      {"R_L = 0", zeroRl, kMustBePositive, "neccRl", false},
-      {"empty d1", Turns(Inputs(), 30, 10, 1000, "", "1"), kFieldMustBeFilled, "cbInput2D1", true},
-      {"empty d2", Turns(Inputs(), 30, 10, 1000, "1", " "), kFieldMustBeFilled, "cbInput2D2", true},
-      {"d1 = 0", Turns(Inputs(), 30, 10, 1000, "0 (40)", "1"), kMustBePositive, "cbInput2D1", false},
-      {"d2 not a number", Turns(Inputs(), 30, 10, 1000, "1", "thick"), kMustBePositive, "cbInput2D2", false},
-      {"N1 = 0", Turns(Inputs(), 0, 10, 1000, "1", "1"), kMustBePositive, "neInput2N1", false},
-      {"AL = 0", Turns(Inputs(), 30, 10, 0, "1", "1"), kMustBePositive, "neInput2Al", false},
+      {"R1 = 0", zeroR1, OutOfRangeText(kHarmR1Range), "neInput1R1", false},
+      {"R2 = 1e308", hugeR2, OutOfRangeText(kHarmR2Range), "neInput1R2", false},
+      {"fCu = 0", zeroFcu, OutOfRangeText(kHarmFcuRange), "neInput1fCu", false},
+      {"N2 = 0 of the ratio", zeroN2, OutOfRangeText(kHarmRatioN2Range), "neInput1N2", false},
+      {"N1 = 1e-320 of the ratio", tinyN1, OutOfRangeText(kHarmRatioN1Range), "neInput1N1", false},
+      {"R_S = 0", zeroRs, OutOfRangeText(kHarmRsRange), "neccRs", false},
+      {"R_L = 0", zeroRl, OutOfRangeText(kHarmRlRange), "neccRl", false},
+      {"f = 1e308", hugeF, OutOfRangeText(kHarmFrequencyRange), "neccFreq", false},
+      {"U = 1e-320", tinyU, OutOfRangeText(kHarmURange), "neccVolt", false},
+      {"T = 1e308", hotT, OutOfRangeText(kHarmTRange), "cbccTemp", false},
+      {"empty d1", Turns(Inputs(), 30, 10, 1000, "", "1"), kFieldMustBeFilled, "cbInput2D1", false},
+      {"empty d2", Turns(Inputs(), 30, 10, 1000, "1", " "), kFieldMustBeFilled, "cbInput2D2", false},
+      {"d1 = 0", Turns(Inputs(), 30, 10, 1000, "0 (40)", "1"), OutOfRangeText(kHarmD1Range), "cbInput2D1", false},
+      {"d2 not a number", Turns(Inputs(), 30, 10, 1000, "1", "thick"), OutOfRangeText(kHarmD2Range), "cbInput2D2",
+       false},
+      {"N1 = 0", Turns(Inputs(), 0, 10, 1000, "1", "1"), OutOfRangeText(kHarmN1Range), "neInput2N1", false},
+      {"AL = 0", Turns(Inputs(), 30, 10, 0, "1", "1"), OutOfRangeText(kHarmAlRange), "neInput2Al", false},
       {"no CDF", noCdf, kNoCdf, "", false},
       {"less than one turn", tinyR, kLessThanOneTurn, "neInput1R1", false},
       {"L1 above the ungapped core", overL1, kL1AboveUngapped, "neInput1L1", false},
@@ -159,7 +175,18 @@ TEST_F(HarmDist, Refusals) {
     EXPECT_EQ(r.warnings.front().text, c.text) << c.what;
     EXPECT_EQ(r.warnings.front().focus, c.focus) << c.what;
     EXPECT_EQ(r.k3c.has_value(), c.k3c) << c.what;
+    EXPECT_EQ(r.refused, c.text.contains("must be from") || c.text == kFieldMustBeFilled) << c.what;
   }
+}
+
+// A thick single-turn secondary has R2 = 4·ρ·Ln/(π·d²) = 0.096 mΩ: written
+// with two significant digits, not as 0 (which k3c would then refuse).
+TEST_F(HarmDist, SmallDerivedResistanceIsNotZero) {
+  const THarmDistResults r = CalculateHarmonicDistortion(dm_, Turns(Inputs(), 50, 1, 1000, "1", "4"));
+  EXPECT_TRUE(r.warnings.empty()) << r.warnings.front().text.toStdString();
+  ASSERT_TRUE(r.group1);
+  EXPECT_DOUBLE_EQ(r.group1->R2, 0.000096);
+  EXPECT_TRUE(r.k3c);
 }
 
 TEST_F(HarmDist, CoreWithoutBobbinStillGivesK3cFromTheFields) {
@@ -182,6 +209,9 @@ TEST_F(HarmDist, NoHysteresisConstantLeavesK3cUnsetWithoutMessage) {
     EXPECT_TRUE(r.warnings.empty()) << T;
     EXPECT_TRUE(r.group2) << T;
     EXPECT_FALSE(r.k3c) << T;
+    // Not shown by the page, listed by gaussbench-cli (here µi(T) is missing too).
+    EXPECT_TRUE(r.k3cMissing.startsWith("k3c not computed: the catalogue has no ")) << T;
+    EXPECT_TRUE(r.k3cMissing.endsWith(QStringLiteral(" of KX1 at T = %1 °C.").arg(T))) << T;
   }
   THarmDistInputs zeroF = Inputs();
   zeroF.f = 0;

@@ -101,12 +101,17 @@ TEST_F(PageSmoke, WireAndPtransOverTheDeliveredCatalogue) {
         in.neLayer = m;
         const TWireResults r = CalculateWire(dm, in);
         const std::string where = core.Text("Kerntyp").toStdString() + " N=" + std::to_string(n);
-        EXPECT_TRUE(r.warnings.empty()) << where;
         EXPECT_TRUE(Finite(r.fw) && Finite(r.rdc) && Finite(r.dp) && Finite(r.rac)) << where;
         if (r.curve) {
           ++wires;
+          EXPECT_TRUE(r.warnings.empty()) << where;
           for (const auto& p : r.curve->points) EXPECT_TRUE(std::isfinite(p.Y) && p.Y >= 1) << where;
-          EXPECT_GE(*r.rdc, 0) << where;  // below 0.5 mΩ it shows 0.000
+          EXPECT_GT(*r.rdc, 0) << where;  // a small Rdc keeps two significant digits
+          EXPECT_GT(*r.fw, 0) << where;
+        } else if (r.error.isEmpty()) {  // (or the fill factor is surpassed: the error says it)
+          // No wire thin enough: said, not left as an empty result.
+          ASSERT_EQ(r.warnings.size(), 1u) << where;
+          EXPECT_TRUE(r.warnings[0].text.startsWith("No wire of the wire table fits")) << where;
         }
       }
     }
@@ -133,8 +138,9 @@ TEST_F(PageSmoke, WireAndPtransOverTheDeliveredCatalogue) {
         ASSERT_TRUE(r.dB && r.J && r.P) << where;
         EXPECT_TRUE(std::isfinite(*r.dB) && *r.dB > 0 && *r.dB <= material.Number("Bs25")) << where;
         EXPECT_TRUE(std::isfinite(*r.J) && *r.J > 0) << where;
-        // P is shown to 0.1 W: the smallest pot cores (P 3.3/2.6) transfer less than that.
-        EXPECT_TRUE(std::isfinite(*r.P) && *r.P >= 0) << where;
+        // P is shown to 0.1 W, or with two significant digits where it is
+        // less (the smallest pot cores, P 3.3/2.6): never as 0.
+        EXPECT_TRUE(std::isfinite(*r.P) && *r.P > 0) << where;
       }
     }
   }

@@ -65,29 +65,42 @@ TEST(Ptrans, HowTheResultsFollowTheInputs) {
   }
 }
 
+// Every input outside its range is refused at its box, with its label and the
+// range; data the core or the material lacks is said too.  Nothing is shown.
 TEST(Ptrans, MissingAndRefusedInputs) {
   struct Case {
     const char* what;
     void (*change)(TPtransInputs&);
     TWarnings warnings;
   };
+  const TWarning rth{"Rth [K/W] must be from 0.01 to 1000!", "nePRth"};
+  const TWarning f{"f [kHz] must be from 0.001 to 100000!", "nePFreq"};
+  const TWarning fCu{"fCu must be from 0.01 to 1!", "nePTfCu"};
+  const TWarning racRdc{"Rac/Rdc must be 0 (not taken into account) or from 1 to 1000!", "neRacRdc"};
+  const TWarning dTCu{"dTCu [K] must be from 0 to 200!", "nePTCu"};
+  const TWarning dTFe{"dTFe [K] must be from 0 to 200!", "nePTFe"};
+  const TWarning material{kNoReferenceLoss, "dblkcbbMaterial"};
   const Case cases[] = {
       {"core without Ae", [](TPtransInputs& in) { in.Ae = 0; }, {{kInvalidCoreInputData, {}}}},
       {"core without le", [](TPtransInputs& in) { in.le = 0; }, {{kInvalidCoreInputData, {}}}},
-      {"no Rth: silent", [](TPtransInputs& in) { in.nePRth = 0; }, {}},
-      {"material without Pv: silent", [](TPtransInputs& in) { in.Pv = 0; }, {}},
-      {"no f: silent", [](TPtransInputs& in) { in.nePFreq = 0; }, {}},
-      {"no fCu: silent", [](TPtransInputs& in) { in.nePTfCu = 0; }, {}},
-      {"core without An: silent", [](TPtransInputs& in) { in.An = 0; }, {}},
-      {"core without Ln: silent", [](TPtransInputs& in) { in.Ln = 0; }, {}},
-      {"negative dTCu (root of a negative number)", [](TPtransInputs& in) { in.nePTCu = -5; },
-       {{"dTCu [K] must not be negative!", "nePTCu"}}},
-      {"negative dTFe (power of a negative number)", [](TPtransInputs& in) { in.nePTFe = -5; },
-       {{"dTFe [K] must not be negative!", "nePTFe"}}},
-      {"negative Rth", [](TPtransInputs& in) { in.nePRth = -1; }, {{"Rth [K/W] must not be negative!", "nePRth"}}},
-      {"negative f", [](TPtransInputs& in) { in.nePFreq = -25; }, {{"f [kHz] must not be negative!", "nePFreq"}}},
-      {"negative fCu", [](TPtransInputs& in) { in.nePTfCu = -0.4; }, {{"fCu must not be negative!", "nePTfCu"}}},
-      {"negative Rac/Rdc", [](TPtransInputs& in) { in.neRacRdc = -1; }, {{"Rac/Rdc must not be negative!", "neRacRdc"}}},
+      {"core without An", [](TPtransInputs& in) { in.An = 0; }, {{kInvalidCoreInputData, {}}}},
+      {"core without Ln", [](TPtransInputs& in) { in.Ln = 0; }, {{kInvalidCoreInputData, {}}}},
+      {"material without Pv", [](TPtransInputs& in) { in.Pv = 0; }, {material}},
+      {"material without the f of its Pv", [](TPtransInputs& in) { in.fRef = 0; }, {material}},
+      {"material without Bs25", [](TPtransInputs& in) { in.Bs25 = 0; }, {material}},
+      {"no Rth", [](TPtransInputs& in) { in.nePRth = 0; }, {rth}},
+      {"negative Rth", [](TPtransInputs& in) { in.nePRth = -1; }, {rth}},
+      {"Rth 1e-320", [](TPtransInputs& in) { in.nePRth = 1e-320; }, {rth}},
+      {"no f", [](TPtransInputs& in) { in.nePFreq = 0; }, {f}},
+      {"negative f", [](TPtransInputs& in) { in.nePFreq = -25; }, {f}},
+      {"f 1e308", [](TPtransInputs& in) { in.nePFreq = 1e308; }, {f}},
+      {"no fCu", [](TPtransInputs& in) { in.nePTfCu = 0; }, {fCu}},
+      {"fCu above 1", [](TPtransInputs& in) { in.nePTfCu = 1e308; }, {fCu}},
+      {"Rac/Rdc below 1", [](TPtransInputs& in) { in.neRacRdc = 0.5; }, {racRdc}},
+      {"negative Rac/Rdc", [](TPtransInputs& in) { in.neRacRdc = -1; }, {racRdc}},
+      {"negative dTCu (root of a negative number)", [](TPtransInputs& in) { in.nePTCu = -5; }, {dTCu}},
+      {"absurd dTCu", [](TPtransInputs& in) { in.nePTCu = 1e308; }, {dTCu}},
+      {"negative dTFe (power of a negative number)", [](TPtransInputs& in) { in.nePTFe = -5; }, {dTFe}},
   };
   for (const auto& c : cases) {
     TPtransInputs in = Example();
@@ -101,8 +114,18 @@ TEST(Ptrans, MissingAndRefusedInputs) {
   EXPECT_THROW(CalculatePtrans(in), std::invalid_argument);
 }
 
+// A tiny core transfers milliwatts: shown with two significant digits, not as 0.0.
+TEST(Ptrans, SmallPowerIsNotShownAsZero) {
+  TPtransInputs in = Example();
+  in.nePTCu = 1e-8;  // J and P fall by √(2·10⁹)
+  const TPtransResults r = CalculatePtrans(in);
+  ASSERT_TRUE(r.P && r.J);
+  EXPECT_EQ(*r.J, 0.00014);
+  EXPECT_EQ(*r.P, 0.012);
+}
+
 TEST(Ptrans, RacRdcFromTheWirePage) {
-  EXPECT_EQ(RacRdcFromWire(0.25, 0.109), 2.29);
-  EXPECT_FALSE(RacRdcFromWire(0.25, 0));  // no wire calculation yet
-  EXPECT_FALSE(RacRdcFromWire(0, 0.109));  // Rdc of a new wire, Rac not computed for it
+  EXPECT_EQ(RacRdcFromWire(2.312286), 2.31);  // the unrounded ratio, not Rac/Rdc as shown (0.25/0.109 = 2.29)
+  EXPECT_FALSE(RacRdcFromWire(std::nullopt));  // no wire calculation yet, or no Rac for the Rdc shown
+  EXPECT_FALSE(RacRdcFromWire(0.0));
 }

@@ -37,7 +37,7 @@ TEST(UeT, WorkedExample) {
   in.relative = true;
   in.T1 = 62.5;
   r = DrawUeTCurve(*c.dm, in);
-  EXPECT_EQ(r.curve->title, QStringLiteral("dµe[%]E 20/10/6 KX1 s=0.5[mm]"));
+  EXPECT_EQ(r.curve->title, QStringLiteral("dµe[%]E 20/10/6 KX1 s=0.5[mm] T1=62.5[°C]"));
   EXPECT_NEAR(r.curve->points[0].Y, -1.84, 0.005);
   EXPECT_FALSE(r.mue25);  // the curve alone
 }
@@ -52,18 +52,44 @@ TEST(UeT, NoGapFollowsTheMaterialCurve) {
   EXPECT_EQ(*r.mue25, 2000);
 }
 
-TEST(UeT, RelativeCurvePassesZeroAtT1AndClampsBelowMinus1000) {
+TEST(UeT, RelativeCurvePassesZeroAtT1AndEndsBelowMinus1000) {
   OpenCatalogue c;
   TUeTInputs in = Inputs(100, 0);
   in.relative = true;
   in.T1 = 25;
   TUeTResults r = DrawUeTCurve(*c.dm, in);
+  ASSERT_EQ(r.curve->points.size(), 2u);
   EXPECT_EQ(r.curve->points[0].Y, 0.0);
-  // µi(T1) far above the curve: (y − µe1)/y below −1000 % is drawn as 0.
+  // µi collapsed at 25 °C (as past the Curie point) against µi(T1) = 3000:
+  // (y − µe1)/y is far below −1000 %; the point is left out, not drawn as 0 %.
   c.dm->Execute("UPDATE MUIT SET KX1 = 2 WHERE T = 25");
   in.T1 = 100;
   r = DrawUeTCurve(*c.dm, in);
+  ASSERT_EQ(r.curve->points.size(), 1u);
+  EXPECT_EQ(r.curve->points[0].X, 100);
   EXPECT_EQ(r.curve->points[0].Y, 0.0);
+}
+
+// T1 outside the material's table has no µi to compare with: refused with
+// the table's range, the focus on the box (the lookup would give 0 and
+// every point +100 %).
+TEST(UeT, ReferenceTemperatureOutsideTheTableIsRefused) {
+  OpenCatalogue c;
+  TUeTInputs in = Inputs();
+  in.relative = true;
+  for (const double t1 : {24.9, 100.1, -40.0, 1e6}) {
+    in.T1 = t1;
+    const TUeTResults r = CalculateUeT(*c.dm, in);
+    EXPECT_FALSE(r.curve) << t1;
+    EXPECT_EQ(r.warnings, (TWarnings{{T1RangeWarning(25, 100), "neUeTemp"}})) << t1;
+    EXPECT_TRUE(r.mue25) << "µe at 25 °C does not depend on T1";
+  }
+  for (const double t1 : {25.0, 100.0}) {
+    in.T1 = t1;
+    EXPECT_TRUE(DrawUeTCurve(*c.dm, in).curve) << t1;
+  }
+  EXPECT_EQ(T1RangeWarning(25, 100),
+            QStringLiteral("The reference temperature T [°C] must lie between 25 and 100, where the material's µi is known!"));
 }
 
 TEST(UeT, RowsWithoutPermeabilityAreLeftOut) {
@@ -79,7 +105,7 @@ TEST(UeT, Refusals) {
   TUeTResults r = CalculateUeT(*c.dm, in);
   EXPECT_FALSE(r.curve);
   EXPECT_FALSE(r.mue25);
-  ASSERT_EQ(r.warnings.size(), 2u);
+  ASSERT_EQ(r.warnings.size(), 1u);  // said once for both steps
   EXPECT_EQ(r.warnings[0].text, QStringLiteral("Invalid core input data!"));
   in = Inputs();
   in.materialName = "NoCurve";

@@ -79,14 +79,17 @@ TEST_F(Wire, WireChoiceByPitch) {
   };
   for (const auto& c : cases) {
     const TWireResults r = CalculateWire(dm_, Inputs(c.n, c.m));
-    EXPECT_TRUE(r.warnings.empty()) << c.what;
     if (!c.wire) {
+      // Said, not left as an empty result: the thinnest wire is AWG 30, 0.3125 mm overall.
+      EXPECT_EQ(r.warnings, (TWarnings{{NoWireFitsText(0.12, 0.3125), "neNTotal"}})) << c.what;
+      EXPECT_TRUE(r.clear) << c.what;
       EXPECT_FALSE(r.wire) << c.what;
       EXPECT_FALSE(r.fw) << c.what;
       EXPECT_FALSE(r.curve) << c.what;
       EXPECT_EQ(r.wireLength, 0) << c.what;
       continue;
     }
+    EXPECT_TRUE(r.warnings.empty()) << c.what;
     EXPECT_EQ(r.wire, QString::fromLatin1(c.wire)) << c.what;
     EXPECT_EQ(r.fw, c.fw) << c.what;
     ASSERT_TRUE(r.curve) << c.what;
@@ -125,13 +128,24 @@ TEST_F(Wire, RefusalsAndWhatTheyLeave) {
       {"no hWickel, also on entering the page", noHeightOnEntry, {{kInvalidCoreInputData, {}}}, {}},
       {"N = 0 on the command", Inputs(0), {{kInsertN, "neNTotal"}}, "neNTotal"},
       {"N = 0 on entering the page: focus only", Inputs(0, 1, 100, false), {}, "neNTotal"},
-      {"no layers", Inputs(20, 0), {{kInvalidLayers, "neLayer"}}, "neLayer"},
-      {"negative layers", Inputs(20, -2), {{kInvalidLayers, "neLayer"}}, "neLayer"},
+      {"half a turn", Inputs(0.5), {{OutOfRangeText(kWireTurnsRange), "neNTotal"}}, "neNTotal"},
+      {"1e308 turns", Inputs(1e308), {{OutOfRangeText(kWireTurnsRange), "neNTotal"}}, "neNTotal"},
+      {"no layers", Inputs(20, 0), {{OutOfRangeText(kWireLayersRange), "neLayer"}}, "neLayer"},
+      {"negative layers", Inputs(20, -2), {{OutOfRangeText(kWireLayersRange), "neLayer"}}, "neLayer"},
+      // Less than one layer would give Rac/Rdc below 1.
+      {"a tenth of a layer", Inputs(20, 0.1), {{OutOfRangeText(kWireLayersRange), "neLayer"}}, "neLayer"},
+      {"layers 1e308", Inputs(20, 1e308), {{OutOfRangeText(kWireLayersRange), "neLayer"}}, "neLayer"},
+      {"more layers than turns", Inputs(2, 3), {{kLayersAboveTurns, "neLayer"}}, "neLayer"},
+      {"layers refused on entering the page: focus only", Inputs(20, 0.1, 100, false), {}, "neLayer"},
+      {"f = 0", Inputs(20, 1, 0), {{OutOfRangeText(kWireFrequencyRange), "neWireFreq"}}, "neWireFreq"},
+      {"f = 1e-320 kHz", Inputs(20, 1, 1e-320), {{OutOfRangeText(kWireFrequencyRange), "neWireFreq"}}, "neWireFreq"},
+      {"f = 1e308 kHz", Inputs(20, 1, 1e308), {{OutOfRangeText(kWireFrequencyRange), "neWireFreq"}}, "neWireFreq"},
   };
   for (const auto& c : cases) {
     const TWireResults r = CalculateWire(dm_, c.in);
     EXPECT_EQ(r.warnings, c.warnings) << c.what;
     EXPECT_EQ(r.focus, c.focus) << c.what;
+    EXPECT_EQ(r.clear, !c.focus.isEmpty()) << c.what;  // the page empties its results
     EXPECT_FALSE(r.wire || r.fw || r.rdc || r.curve || r.rac) << c.what;
     EXPECT_EQ(r.wireLength, 0) << c.what;
   }
@@ -156,10 +170,41 @@ TEST_F(Wire, EnteringThePageComputesNoRac) {
   EXPECT_FALSE(r.dp);
   EXPECT_EQ(r.rac, 0);  // the Rac of an earlier wire is cleared
 
-  const TWireResults noFrequency = CalculateWire(dm_, Inputs(20, 1, 0));
+  // The frequency plays no part here: no refusal of f = 0 on entering the page.
+  const TWireResults noFrequency = CalculateWire(dm_, Inputs(20, 1, 0, false));
+  EXPECT_TRUE(noFrequency.warnings.empty());
   EXPECT_EQ(noFrequency.rdc, 0.109);
   EXPECT_FALSE(noFrequency.dp);
   EXPECT_EQ(noFrequency.rac, 0);
+  EXPECT_FALSE(noFrequency.racRdc);
+}
+
+// Four turns of the 1 mm wire: Rdc = 5.437 mΩ, shown 0.005 Ω.  At 1 MHz
+// Rac/Rdc = 14.895, so Rac = 0.0810 Ω; from the shown Rdc it would be 0.0745 Ω
+// and show 0.07.
+TEST_F(Wire, RacFromTheExactRdc) {
+  const TWireResults r = CalculateWire(dm_, Inputs(4, 1, 1000));
+  EXPECT_TRUE(r.warnings.empty());
+  EXPECT_EQ(r.wire, QStringLiteral("1 (AWG 18)"));
+  EXPECT_EQ(r.rdc, 0.005);
+  EXPECT_EQ(r.rac, 0.08);
+  ASSERT_TRUE(r.racRdc);
+  EXPECT_NEAR(*r.racRdc, 14.8953, 1e-4);  // what Ptrans takes, unrounded
+}
+
+// A value that would show as 0 without being 0 keeps two significant digits:
+// one turn with a mean turn length of 10 mm has Rdc = 0.227 mΩ, fw = 0.2 %.
+TEST_F(Wire, SmallResultsAreNotShownAsZero) {
+  TWireInputs in = Inputs(1, 1, 100);
+  in.Ln = 10;
+  in.An = 500;
+  const TWireResults r = CalculateWire(dm_, in);
+  EXPECT_TRUE(r.warnings.empty());
+  EXPECT_EQ(r.rdc, 0.00023);
+  EXPECT_EQ(r.rac, 0.0011);  // 4.7095 × 0.2266 mΩ
+  EXPECT_EQ(r.fw, 0.19);     // π/4 · 1 mm² / 0.81 / 500 mm²
+  EXPECT_EQ(DecimalsShown(0.00023, 3), 5);
+  EXPECT_EQ(DecimalsShown(0.109, 3), 3);
 }
 
 TEST_F(Wire, BadWireTable) {

@@ -77,9 +77,10 @@ TEST_F(CliBiasImpedance, DcBiasRefusals) {
     const char* warning;
   };
   const Warned warned[] = {
-      {{"--drop", "0"}, "The value dµrev [%] must be greater than 0 and less than 100!"},
       {{"--idc", "0.1"}, "Value s is negativ, make another selection!"},
-      {{"--plot-al", "400", "--plot-n", "0"}, "The plot value N must be greater than 0!"},
+      {{"--idc", "10000"},
+       "No design: for L = 1 mH at Idc = 10000 A with a drop of 10 % the working point lies beyond the "
+       "magnetisation curve this page models. Take a larger core, a smaller L or a smaller Idc!"},
   };
   for (const Warned& w : warned) {
     QStringList args = kBias;
@@ -96,6 +97,50 @@ TEST_F(CliBiasImpedance, DcBiasRefusals) {
     EXPECT_TRUE(run.Results()["al"].isNull()) << w.warning;
     EXPECT_TRUE(run.Json()["curve"].isNull()) << w.warning;
   }
+  // Inputs the page refuses: exit 2, naming the option and what it accepts.
+  struct Refused {
+    QStringList args;
+    const char* message;
+  };
+  const Refused refused[] = {
+      {{"--drop", "0"}, "dcbias: --drop 0: dµrev [%] must be from 0.1 to 95!"},
+      {{"--idc", "0"},
+       "dcbias: --idc 0: A DC-bias design needs a direct current: Idc [A] must be greater than 0! "
+       "(--idc accepts 0.000001 to 10000)"},
+      {{"--idc", "1.8e308"}, "dcbias: --idc: '1.8e308' is out of range (accepted: 0.000001 to 10000)"},
+      {{"--l", "1e-320"}, "dcbias: --l 1e-320: L [mH] must be from 0.0001 to 10000!"},
+      {{"--plot-al", "400", "--plot-n", "0"}, "dcbias: --plot-n 0: The plot value N must be greater than 0!"},
+      // CSV has no room for the warning: a design without a curve is refused.
+      {{"--idc", "0.1", "--csv"},
+       "dcbias: no curve for --l 1, --idc 0.1, --drop 10: Value s is negativ, make another selection!"},
+  };
+  for (const Refused& r : refused) {
+    QStringList args = kBias;
+    for (int i = 0; i < r.args.size(); ++i) {
+      if (!r.args[i].startsWith("--") || r.args[i] == "--csv") {
+        if (r.args[i] == "--csv") args << r.args[i];
+        continue;
+      }
+      const qsizetype at = args.indexOf(r.args[i]);
+      if (at >= 0)
+        args[at + 1] = r.args[i + 1];
+      else
+        args << r.args[i] << r.args[i + 1];
+    }
+    const CliResult run = Call(args);
+    EXPECT_EQ(run.exitCode, 2) << r.message;
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(r.message))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << r.message;
+  }
+
+  // A curve with a warning in CSV: the points, and the warning on standard error.
+  QStringList big = kBias;
+  big[big.indexOf("--idc") + 1] = "8";  // gap 4.79 mm
+  const CliResult csv = Call(big + QStringList{"--csv"});
+  ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+  EXPECT_GT(csv.out.count('\n'), 2);
+  EXPECT_TRUE(csv.err.contains("warning: The air gap s = 4.79 mm is longer than 3.5 mm")) << csv.err.toStdString();
+
   // Bad arguments: exit 2; a grade without µa(B) data: exit 3.
   struct Failed {
     QStringList args;

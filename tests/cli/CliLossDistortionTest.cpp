@@ -78,11 +78,9 @@ TEST_F(CliK3c, WarningsAndRefusals) {
     const char* warning;
   };
   const Warned warned[] = {
-      {{"--r1", "0"}, "Value must be greater than zero!"},
-      {{"--rs", "0"}, "Value must be greater than zero!"},
       {{"--n1", "100", "--n2", "100", "--al", "1000", "--d1", "1", "--d2", "1"},
        "fCu out of range (0.25 - 0.75). Please check your design!"},
-      {{"--t", "10"}, "k3c not computed: no hysteresis or permeability data of the material at T, or f or U is 0"},
+      {{"--t", "10"}, "k3c not computed: the catalogue has no µi of KX1 at T = 10 °C."},
   };
   for (const auto& w : warned) {
     const CliResult run = Call(w.args);
@@ -90,15 +88,28 @@ TEST_F(CliK3c, WarningsAndRefusals) {
     EXPECT_TRUE(run.Results()["k3c"].isNull()) << w.args.join(' ').toStdString();
     EXPECT_EQ(run.Json()["warnings"].toArray(), QJsonArray{w.warning}) << w.args.join(' ').toStdString();
   }
-  // Bad arguments: exit 2.
-  const QStringList refused[] = {
-      {"--ratio", "3:1", "--n1", "30"},  // both descriptions
-      {"--n1", "30", "--n2", "10", "--al", "1000", "--d1", "1"},  // --d2 missing
-      {"--ratio", "3-1"},
-      {"--rs", "-600"},
-      {"--f", "ten"},
+  // Bad arguments and inputs outside their range: exit 2, naming the option.
+  struct Refused {
+    QStringList args;
+    const char* message;
   };
-  for (const auto& args : refused) EXPECT_EQ(Call(args).exitCode, 2) << args.join(' ').toStdString();
+  const Refused refused[] = {
+      {{"--ratio", "3:1", "--n1", "30"}, "describe the transformer either"},  // both descriptions
+      {{"--n1", "30", "--n2", "10", "--al", "1000", "--d1", "1"}, "--d2 is needed"},
+      {{"--ratio", "3-1"}, "--ratio must read N1:N2"},
+      {{"--ratio", "3:0"}, "--ratio 3:0: Turn ratio N1:N2 must be from 0.001 to 1000!"},
+      {{"--rs", "-600"}, "--rs -600: R_S [Ω] must be from 0.001 to 1000000000!"},
+      {{"--r1", "0"}, "--r1 0: R1 [Ω] must be from 0.000001 to 1000000!"},
+      {{"--t", "1e308"}, "--t 1e308: T [°C] must be from -55 to 250!"},
+      {{"--n1", "30", "--n2", "10", "--al", "1000", "--d1", "1", "--d2", "1e-320"},
+       "--d2 1e-320: d2 [mm] (AWG) must be from 0.01 to 10!"},
+      {{"--f", "ten"}, "--f: 'ten' is not a number"},
+  };
+  for (const auto& r : refused) {
+    const CliResult run = Call(r.args);
+    EXPECT_EQ(run.exitCode, 2) << r.args.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(r.message))) << run.err.toStdString();
+  }
   // A grade without hysteresis data: exit 3 with the page's message.
   const CliResult dup = Cli({"--catalogue", catalogue_.FilePath(), "k3c", "--core", "Q 100", "--material", "DUP"});
   EXPECT_EQ(dup.exitCode, 3);

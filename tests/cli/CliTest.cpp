@@ -41,7 +41,7 @@ TEST_F(CliOnTestCatalogue, AlWorkedExamples) {
     double mue;
   };
   const Case cases[] = {
-      {{"--al", "1000"}, "withoutFringeFlux", "gap", 0.08, 769},
+      {{"--al", "1000"}, "withoutFringeFlux", "gap", 0.08, 796},  // µe of the AL, not of the 0.08 shown
       {{"--gap", "0.08"}, "withoutFringeFlux", "al", 966.9, 769},
       {{"--gap", "0,08"}, "withoutFringeFlux", "al", 966.9, 769},  // decimal comma reads the same
       {{"--al-n", "250", "--turns", "20"}, "inductance", "l", 0.1, 199},
@@ -79,7 +79,7 @@ TEST_F(CliOnTestCatalogue, ImpossibleResultsAreWarningsNotNumbers) {
       {{"--al", "0.001"}, "withoutFringeFlux",
        "No air gap gives this AL: below AL = 1.26 nH the effective permeability µe would be less than 1."},
       {{"--gap", "150"}, "withoutFringeFlux", "The air gap must be shorter than the magnetic path length le = 100 mm."},
-      {{"--al", "100", "--al-n", "1e308", "--turns", "1e308"}, "inductance",
+      {{"--al", "100", "--al-n", "1e308", "--turns", "1000000"}, "inductance",
        "The result is out of range: check the input values."},
       {{"--al", "100", "--fringe-al", "5000"}, "withFringeFlux",
        "This AL needs an air gap outside the fringe-flux model's range 0.1 to 3.5 mm (AL = 62 to 752 nH)."},
@@ -140,7 +140,11 @@ TEST_F(CliOnTestCatalogue, RefusalsExitTwoWithOneLine) {
       {QStringList{"material", "KX99"}, "unknown material 'KX99'"},
       {QStringList{"core", "E 20/10/6", "--with-hole"}, "no such variant"},
       {QStringList{"uet"} + kSelection + QStringList{"--gap", "100", "--csv"},
-       "uet: The air gap must be shorter than the magnetic path length le = 100 mm."},
+       "uet: --gap 100: The air gap must be shorter than the magnetic path length le = 100 mm."},
+      // A number beyond what a double holds is out of range, not "not a number".
+      {QStringList{"uet"} + kSelection + QStringList{"--gap", "1e999"}, "--gap: '1e999' is out of range"},
+      {QStringList{"al"} + kSelection + QStringList{"--fringe-al", "0"}, "--fringe-al must be greater than 0"},
+      {QStringList{"al"} + kSelection + QStringList{"--al-n", "250"}, "--turns must be greater than 0"},
   };
   for (const auto& c : cases) {
     const auto run = Call(c.args);

@@ -56,8 +56,9 @@ TEST_F(CliWinding, WireWarnings) {
   };
   const Case cases[] = {
       {{"--turns", "220", "--layers", "11"}, "Window fill factor surpassed 100%!"},
-      {{"--turns", "0"}, "Please insert value in field N!"},
-      {{"--turns", "20", "--layers", "0"}, "The number of layers must be greater than 0!"},
+      {{"--turns", "100"},  // pitch 0.12 mm; the thinnest wire, AWG 30, is 0.3125 mm thick over its insulation
+       "No wire of the wire table fits: the winding leaves a pitch of 0.12 mm per turn, the thinnest wire is "
+       "0.313 mm thick over its insulation. Take fewer turns or more layers!"},
   };
   for (const auto& c : cases) {
     const auto run = Call(QStringList{"wire", "--core", "PQ 100"} + c.args);
@@ -71,6 +72,39 @@ TEST_F(CliWinding, WireWarnings) {
   EXPECT_EQ(run.Results()["fw"].toDouble(), 108);
   EXPECT_EQ(run.Results()["wire"].toString(), QStringLiteral("0.5 (AWG 24)"));
   EXPECT_TRUE(run.json["curve"].isNull());
+}
+
+// Inputs the page refuses: exit 2, naming the option, the value and what it accepts.
+TEST_F(CliWinding, WireRefusals) {
+  struct Case {
+    QStringList args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--turns", "0"}, "wire: --turns 0: Please insert value in field N! (--turns accepts 1 to 100000)"},
+      {{"--turns", "20", "--layers", "0"}, "wire: --layers 0: Layer must be from 1 to 1000!"},
+      // Less than a layer would give Rac < Rdc.
+      {{"--turns", "20", "--layers", "0.1"}, "wire: --layers 0.1: Layer must be from 1 to 1000!"},
+      {{"--turns", "2", "--layers", "3"}, "wire: --layers 3: Layer must not exceed N-total"},
+      {{"--turns", "20", "--layers", "1e308"}, "wire: --layers 1e308: Layer must be from 1 to 1000!"},
+      {{"--turns", "20", "--f", "0"}, "wire: --f 0: f [kHz] must be from 0.001 to 100000!"},
+      {{"--turns", "20", "--f", "1e999"}, "wire: --f: '1e999' is out of range (accepted: 0.001 to 100000)"},
+  };
+  for (const auto& c : cases) {
+    const auto run = Call(QStringList{"wire", "--core", "PQ 100"} + c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+    EXPECT_TRUE(run.json.isEmpty()) << c.message;
+  }
+}
+
+// Rac is Rac/Rdc times the exact Rdc, not the Rdc rounded to 3 decimals: four
+// turns of 1 mm wire at 1 MHz show Rdc 0.005 Ω and Rac 0.08 Ω (not 0.07).
+TEST_F(CliWinding, WireRacFromTheExactRdc) {
+  const auto run = Call({"wire", "--core", "PQ 100", "--turns", "4", "--f", "1000"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.Results()["rdc"].toDouble(), 0.005);
+  EXPECT_EQ(run.Results()["rac"].toDouble(), 0.08);
 }
 
 TEST_F(CliWinding, PtransWorkedExampleAndConverters) {
@@ -97,25 +131,25 @@ TEST_F(CliWinding, PtransWorkedExampleAndConverters) {
 }
 
 TEST_F(CliWinding, PtransRefusals) {
-  auto run = Call({"ptrans", "--core", "PQ 100", "--material", "PT9", "--dtcu", "-5"});
-  ASSERT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.json["warnings"].toArray(), QJsonArray{"dTCu [K] must not be negative!"});
-  EXPECT_TRUE(run.Results()["P"].isNull());
-
   struct Case {
     QStringList args;
     const char* message;
   };
   const Case cases[] = {
+      {{"ptrans", "--core", "PQ 100", "--material", "PT9", "--dtcu", "-5"},
+       "ptrans: --dtcu -5: dTCu [K] must be from 0 to 200!"},
+      {{"ptrans", "--core", "PQ 100", "--material", "PT9", "--rac-rdc", "0.5"},
+       "ptrans: --rac-rdc 0.5: Rac/Rdc must be 0 (not taken into account) or from 1 to 1000!"},
+      {{"ptrans", "--core", "PQ 100", "--material", "PT9", "--rth", "0"}, "ptrans: --rth 0: Rth [K/W] must be from"},
       {{"ptrans", "--core", "PQ 100", "--material", "PT9", "--converter", "buck"}, "--converter must be"},
       {{"ptrans", "--core", "PQ 100", "--material", "KX9"}, "unknown material 'KX9'"},  // no dT
       {{"ptrans", "--core", "R 10/6/4", "--material", "PT9"}, "unknown core 'R 10/6/4'"},  // no Rth
       {{"wire", "--core", "PQ 100"}, "--turns N"},
-      {{"wire", "--core", "PQ 100", "--turns", "-3"}, "must not be negative"},
+      {{"wire", "--core", "PQ 100", "--turns", "-3"}, "wire: --turns -3: N-total must be from 1 to 100000!"},
   };
   for (const auto& c : cases) {
-    run = Call(c.args);
+    const auto run = Call(c.args);
     EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
-    EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
   }
 }

@@ -1,3 +1,4 @@
+#include <QTest>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -20,7 +21,7 @@ TEST_F(CoreWindow, AlPageWorkedExample) {
   Box(*form_, "neAl1")->SetValue(1000);
   form_->Action("acCalculateAl")->trigger();
   EXPECT_EQ(Box(*form_, "nesAl1")->TryValue(), 0.08);
-  EXPECT_EQ(Box(*form_, "nemueAl")->TryValue(), 769);
+  EXPECT_EQ(Box(*form_, "nemueAl")->TryValue(), 796);  // of the AL, not of the 0.08 shown
   EXPECT_EQ(Box(*form_, "nesAl1")->text(), QStringLiteral("0.08"));
 
   // Item "s": the last result becomes the input, the input the result.
@@ -114,14 +115,16 @@ TEST_F(CoreWindow, AlPageRefusesTextThatIsNoNumber) {
 }
 
 // A negative N or fringe-flux input leaves that group out; the others compute.
-TEST_F(CoreWindow, AlPageNegativeTurnsOrFringeInputSkipOnlyTheirGroup) {
+TEST_F(CoreWindow, AlPageNegativeTurnsOrFringeInputAreRefusedInTheirGroupOnly) {
   GoToPage(TCoreForm::AlValue);
   PickCore("T 100");
   PickMaterial("KX1");
   const struct {
     const char* box;
     const char* skippedResult;
-  } cases[] = {{"neLN", "neLL"}, {"neAlFringeFlux", "nesFringeFlux"}};
+    const char* message;
+  } cases[] = {{"neLN", "neLL", "N must be a whole number of turns from 1 to 1000000!"},
+               {"neAlFringeFlux", "nesFringeFlux", "Al [nH] of \"Al - Air gap with fringe flux\" must be greater than 0!"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box);
     Box(*form_, "neAl1")->SetValue(1000);
@@ -132,8 +135,46 @@ TEST_F(CoreWindow, AlPageNegativeTurnsOrFringeInputSkipOnlyTheirGroup) {
     Box(*form_, c.skippedResult)->SetValue(7);
     Box(*form_, c.box)->setText("-5");
     Box(*form_, c.box)->setModified(true);
+    messages_.Clear();
     EXPECT_NO_THROW(form_->AlValuePage()->acCalculateAlExecute());
-    EXPECT_EQ(Box(*form_, "nesAl1")->TryValue(), 0.08);        // group 1 computed
-    EXPECT_EQ(Box(*form_, c.skippedResult)->TryValue(), 7);    // the skipped group kept its box
+    EXPECT_EQ(Box(*form_, "nesAl1")->TryValue(), 0.08);          // group 1 computed
+    EXPECT_EQ(Box(*form_, c.skippedResult)->text(), QString());  // the refused group shows nothing old
+    EXPECT_EQ(messages_.Texts(), QStringList{c.message});
   }
+}
+
+// The page computes on its command only, so a result that belongs to an
+// earlier core, material or input is emptied rather than left standing.
+TEST_F(CoreWindow, AlPageNeverShowsAResultOfAnotherSelection) {
+  GoToPage(TCoreForm::AlValue);
+  PickCore("T 100");
+  PickMaterial("KX1");
+  Box(*form_, "neAl1")->SetValue(1000);
+  Box(*form_, "neAlL")->SetValue(250);
+  Box(*form_, "neLN")->SetValue(20);
+  const auto computed = [&] {
+    form_->Action("acCalculateAl")->trigger();
+    ASSERT_TRUE(Box(*form_, "nesAl1")->TryValue());
+    ASSERT_FALSE(Box(*form_, "nesAl1")->text().isEmpty());
+  };
+  const auto empty = [&](std::initializer_list<const char*> boxes) {
+    for (const char* b : boxes) EXPECT_EQ(Box(*form_, b)->text(), QString()) << b;
+  };
+  const char* const all[] = {"nesAl1", "nemueAl", "neLL", "nemueL", "nesFringeFlux", "neMueFringeFlux"};
+
+  computed();
+  PickCore("X 40");
+  for (const char* b : all) EXPECT_EQ(Box(*form_, b)->text(), QString()) << b;
+  computed();
+  PickMaterial("DUP");
+  for (const char* b : all) EXPECT_EQ(Box(*form_, b)->text(), QString()) << b;
+
+  // Typing into a group's input empties that group only.
+  PickMaterial("KX1");
+  computed();
+  QTest::keyClicks(Box(*form_, "neAl1"), "5");
+  empty({"nesAl1", "nemueAl"});
+  EXPECT_FALSE(Box(*form_, "neLL")->text().isEmpty());
+  QTest::keyClicks(Box(*form_, "neLN"), "1");
+  empty({"neLL", "nemueL"});
 }

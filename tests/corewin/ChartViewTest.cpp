@@ -186,3 +186,26 @@ TEST(ChartView, FixedRangeGetsReadableLabels) {
   chart.AddPoints(AddNewSeries(&chart, 1, "far", 2), {{0, 1e6}});
   EXPECT_DOUBLE_EQ(y->max(), 3);
 }
+
+// The program's font (set on the window, as the font setting does) reaches
+// every text of the chart: title one point larger and bold, axis titles
+// bold, axis labels and legend as set.
+TEST(TChartView, TextsFollowTheWindowFont) {
+  QWidget window;
+  auto* chart = new TChartView(&window);
+  chart->SetBottomAxis("f [kHz]", true);  // a new axis after the font change too
+  QFont twelve = window.font();
+  twelve.setPointSize(12);
+  window.setFont(twelve);
+  chart->SetLeftAxis("Z [Ω]", true);
+  const QChart* c = chart->chart();
+  EXPECT_EQ(c->titleFont().pointSize(), 13);
+  EXPECT_TRUE(c->titleFont().bold());
+  EXPECT_EQ(c->legend()->font().pointSize(), 12);
+  ASSERT_EQ(c->axes().size(), 2);
+  for (const QAbstractAxis* axis : c->axes()) {
+    EXPECT_EQ(axis->labelsFont().pointSize(), 12);
+    EXPECT_EQ(axis->titleFont().pointSize(), 12);
+    EXPECT_TRUE(axis->titleFont().bold());
+  }
+}

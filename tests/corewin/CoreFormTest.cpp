@@ -147,7 +147,7 @@ TEST_F(CoreWindow, UserCoresAreCreatedListedAndDeleted) {
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(value(1, "Kerntyp").toString(), QStringLiteral("Core 2"));
 
-  page->Grid()->setCurrentIndex(grid->index(0, grid->record().indexOf("Kerntyp")));
+  page->Grid()->setCurrentIndex(page->GridIndex(0, "Kerntyp"));
   page->DeleteUserCore();
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_FALSE(ComboItems("dblkcbbCore").contains("Core 1"));
@@ -174,7 +174,7 @@ TEST_F(CoreWindow, FormatOfTheGridIsTwoDecimals) {
   PickCore("R 10/6/4");  // Ae 7.8
   form_->Action("acCopyCoreData")->trigger();
   QTableView* view = form_->DataOverviewPage()->Grid();
-  const QModelIndex ae = view->model()->index(0, form_->DataOverviewPage()->UserData()->record().indexOf("Ae"));
+  const QModelIndex ae = form_->DataOverviewPage()->GridIndex(0, "Ae");
   const auto* delegate = static_cast<QStyledItemDelegate*>(view->itemDelegate());
   EXPECT_EQ(delegate->displayText(ae.data(), QLocale::c()), QStringLiteral("7.80"));
   // No thousands separators on any desktop.
@@ -250,7 +250,7 @@ TEST_F(CoreWindow, GridEditKeepsTheStoredPrecision) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + (c.typed ? c.typed : "(unchanged)"));
     messages_.Clear();
-    const QModelIndex index = cell(c.field);
+    const QModelIndex index = page->GridIndex(0, c.field);
     view->setCurrentIndex(index);
     view->edit(index);
     QApplication::processEvents();
@@ -271,7 +271,7 @@ TEST_F(CoreWindow, DeletingAUserCoreAsksFirstNamingIt) {
   form_->Action("acCopyCoreData")->trigger();
   auto* page = form_->DataOverviewPage();
   QSqlTableModel* grid = page->UserData();
-  page->Grid()->setCurrentIndex(grid->index(0, grid->record().indexOf("Kerntyp")));
+  page->Grid()->setCurrentIndex(page->GridIndex(0, "Kerntyp"));
   messages_.SetAnswer(false);
   page->DeleteUserCore();
   ASSERT_EQ(messages_.Messages().size(), 1u);

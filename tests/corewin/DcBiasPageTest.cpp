@@ -8,6 +8,7 @@
 
 #include "CoreWindowFixture.h"
 #include "calc/DcBias.h"
+#include "calc/GapLimits.h"
 #include "charts/TChartView.h"
 #include "corewin/DcBiasPage.h"
 #include "widgets/TNumEdit.h"
@@ -142,8 +143,12 @@ TEST_F(DcBiasWindow, RefusalsShowNoDesign) {
     double value;
     QString text;
   };
-  const Case cases[] = {{"neBiasDmurev", 0, gb::calc::kDmurevRange},
-                        {"neBiasL", 0, gb::calc::kBiasLPositive},
+  const Case cases[] = {{"neBiasDmurev", 0, "dµrev [%] must be from 0.1 to 95!"},
+                        {"neBiasL", 0, "L [mH] must be from 0.0001 to 10000!"},
+                        {"neBiasL", 1e308, "L [mH] must be from 0.0001 to 10000!"},
+                        // No current is no DC-bias design (not "a negative gap").
+                        {"neBiasIdc", 0, gb::calc::kBiasNeedsCurrent},
+                        {"neBiasIdc", 1e-320, "Idc [A] must be from 0.000001 to 10000!"},
                         {"neBiasIdc", 0.1, gb::calc::kNegativeGap}};
   for (const Case& k : cases) {
     messages_.Clear();
@@ -167,6 +172,31 @@ TEST_F(DcBiasWindow, RefusalsShowNoDesign) {
   form_->Action("acPlotDCBias")->trigger();
   EXPECT_EQ(messages_.Texts(), QStringList{gb::calc::kPlotNPositive});
   EXPECT_EQ(chart_->CurveCount(), 2);
+}
+
+// A typed value that is no number (or none a double holds) is refused by its
+// box; the design shown before is cleared with it.
+TEST_F(DcBiasWindow, ATypedNonNumberClearsTheDesign) {
+  Calculate();
+  ASSERT_EQ(Text("neBiasAl"), QStringLiteral("504"));
+  TNumEdit* idc = Edit("neBiasIdc");
+  idc->setFocus();
+  idc->selectAll();
+  QTest::keyClicks(idc, "1.8e308");
+  Calculate();
+  ASSERT_EQ(messages_.Texts().size(), 1);
+  EXPECT_TRUE(messages_.Texts()[0].contains("Idc [A]")) << messages_.Texts()[0].toStdString();
+  EXPECT_EQ(Outputs(), QStringList(5, QString()));
+}
+
+// A gap beyond the 3.5 mm of the fringe-flux model: the design is shown, with
+// the warning that the gap formula leaves the fringe flux out.
+TEST_F(DcBiasWindow, GapBeyondTheFringeFluxModelIsWarned) {
+  Edit("neBiasIdc")->SetValue(8);
+  Calculate();
+  EXPECT_EQ(messages_.Texts(), QStringList{gb::calc::GapBeyondModelsWarning(4.79)});
+  EXPECT_EQ(Text("neBiasS"), Fixed(4.79, 2));
+  EXPECT_EQ(chart_->CurveCount(), 1);
 }
 
 TEST_F(DcBiasWindow, GradesWithoutUsableAmplitudePermeability) {

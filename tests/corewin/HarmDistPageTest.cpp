@@ -118,7 +118,9 @@ TEST_F(HarmDistWindow, Input2WritesTheRatio) {
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join('|').toStdString();
 }
 
-TEST_F(HarmDistWindow, RefusalsKeepK3c) {
+// An input outside its range is refused with its label and range, at its box;
+// k3c is cleared, as it would not belong to the inputs shown.
+TEST_F(HarmDistWindow, RefusalsClearK3c) {
   PickMaterial("KX1");
   PickCore("Q 100");  // a pick on this page calculates at once
   ASSERT_EQ(K3c(), QStringLiteral("-54"));
@@ -126,19 +128,21 @@ TEST_F(HarmDistWindow, RefusalsKeepK3c) {
   Box("neInput1R1")->SetValue(0);
   messages_.Clear();
   Calculate();
-  EXPECT_EQ(messages_.Texts(), QStringList{"Value must be greater than zero!"});
+  EXPECT_EQ(messages_.Texts(), QStringList{"R1 [Ω] must be from 0.000001 to 1000000!"});
   EXPECT_EQ(form_->focusWidget(), Box("neInput1R1"));
-  EXPECT_EQ(K3c(), QStringLiteral("-54"));
+  EXPECT_TRUE(K3c().isEmpty());
   Box("neInput1R1")->SetValue(1);
 
-  Box("neccRl")->SetValue(0);
+  Box("neccRl")->SetValue(1e308);
   messages_.Clear();
   Calculate();
-  EXPECT_EQ(messages_.Texts(), QStringList{"Value must be greater than zero!"});
+  EXPECT_EQ(messages_.Texts(), QStringList{"R_L [Ω] must be from 0.001 to 1000000000!"});
   EXPECT_EQ(form_->focusWidget(), Box("neccRl"));
   Box("neccRl")->SetValue(1);
+  Calculate();
+  ASSERT_EQ(K3c(), QStringLiteral("-54"));
 
-  // Input 2 with an empty wire field: the field is marked, k3c still comes.
+  // Input 2 with an empty wire field: the field is marked, k3c is cleared.
   Check("cbInput2")->click();
   Combo("cbInput2D1")->setEditText("");
   Combo("cbInput2D2")->setEditText("0.5");
@@ -148,7 +152,7 @@ TEST_F(HarmDistWindow, RefusalsKeepK3c) {
   EXPECT_EQ(messages_.Texts(), QStringList{"This field must be filled!"});
   EXPECT_EQ(gb::widgets::ControlColor(Combo("cbInput2D1")), gb::widgets::FailedControlColor());
   EXPECT_EQ(form_->focusWidget(), Combo("cbInput2D1"));
-  EXPECT_NE(K3c(), QStringLiteral("-54"));  // twice the voltage: a new figure
+  EXPECT_TRUE(K3c().isEmpty());
 
   // Out of range fill factor: the message with both limits, group 1 unchanged.
   Combo("cbInput2D1")->setEditText("2.588 (10)");
@@ -158,6 +162,7 @@ TEST_F(HarmDistWindow, RefusalsKeepK3c) {
   Calculate();
   EXPECT_EQ(messages_.Texts(), QStringList{"fCu out of range (0.25 - 0.75). Please check your design!"});
   EXPECT_EQ(Box("neInput1R1")->TryValue(), r1);
+  EXPECT_NE(K3c(), QStringLiteral("-54"));  // from the group-1 fields, at twice the voltage
 }
 
 TEST_F(HarmDistWindow, CoreWithoutDistortionFactor) {

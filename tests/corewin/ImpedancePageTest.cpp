@@ -79,6 +79,13 @@ TEST_F(ImpedanceWindow, SingleFrequencyAndReader) {
   form_->Action("acImpedance")->trigger();  // recomputed for the frequency now in the box
   EXPECT_NEAR(z->TryValue().value_or(0), 43.4756259, 1e-6);
   EXPECT_EQ(chart_->CurveCount(), 3);
+
+  // A box of 0 decimals shows 1.5 typed as 1.5 (the value the calculation
+  // uses), not as 2.
+  f->setText("150.5");
+  f->setModified(true);
+  EXPECT_EQ(f->Value(), 150.5);
+  EXPECT_EQ(f->text(), QStringLiteral("150.5"));
 }
 
 TEST_F(ImpedanceWindow, GradeWithoutComplexPermeability) {

@@ -111,7 +111,9 @@ TEST_F(NonsinusWindow, SinusoidalAndPushpull) {
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join('|').toStdString();
 }
 
-TEST_F(NonsinusWindow, DutyCycleRefusalsChangeNothing) {
+// A refused duty cycle: the message and the focus; the results shown before
+// are cleared (they would not belong to the inputs), no curve is added.
+TEST_F(NonsinusWindow, DutyCycleRefusalsClearTheResults) {
   struct Case {
     const char* converter;
     double delta, xe;
@@ -126,10 +128,12 @@ TEST_F(NonsinusWindow, DutyCycleRefusalsChangeNothing) {
       {"Discont. flyback", 0.3, 1,
        "The extinction cycle must be less than 1 (the flux must be back at zero before the period ends)!",
        "neSinCicle"},
+      {"Discont. flyback", 0.3, -1, "Extin. cycle [x] must be from 0.01 to 0.999!", "neSinCicle"},
+      {"Zero current resonant switch", 1e-320, 0.897, "Duty-Cycle [δ] must be from 0.01 to 1!", "neSinDelta"},
   };
   Converter("Pushpull");
   Calculate();
-  const QString r = Text("neSinEqFreq");
+  ASSERT_FALSE(Text("neSinEqFreq").isEmpty());
   for (const auto& c : cases) {
     Converter(c.converter);
     Box("neSinDelta")->SetValue(c.delta);
@@ -138,7 +142,8 @@ TEST_F(NonsinusWindow, DutyCycleRefusalsChangeNothing) {
     Calculate();
     EXPECT_EQ(messages_.Texts(), QStringList{c.message}) << c.converter << " " << c.delta;
     EXPECT_EQ(form_->focusWidget(), Box(c.focus)) << c.converter << " " << c.delta;
-    EXPECT_EQ(Text("neSinEqFreq"), r) << c.converter;
+    EXPECT_TRUE(Text("neSinEqFreq").isEmpty()) << c.converter;
+    EXPECT_TRUE(Text("neSinCoreLoss").isEmpty()) << c.converter;
     EXPECT_EQ(Losses(), 1) << c.converter;
     EXPECT_EQ(Duty(), 1) << c.converter;
   }

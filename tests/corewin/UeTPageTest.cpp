@@ -1,3 +1,4 @@
+#include <QTest>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QXYSeries>
@@ -37,11 +38,13 @@ TEST_F(CoreWindow, UeTPageWorkedExampleAndCurveAccumulation) {
   form_->findChild<QRadioButton*>("rbUeTT")->click();
   ASSERT_EQ(chart->CurveCount(), 1);
   EXPECT_EQ(chart->Title(), QStringLiteral("(µe - µe(T1))/µe vs. T)"));
-  EXPECT_EQ(chart->Curves()[0]->name(), QStringLiteral("dµe[%]T 100 KX1 s=0.5[mm]"));
+  EXPECT_EQ(chart->Curves()[0]->name(), QStringLiteral("dµe[%]T 100 KX1 s=0.5[mm] T1=25[°C]"));
+  EXPECT_EQ(chart->LeftTitle(), QStringLiteral("dµe/µe [%]"));
   EXPECT_NEAR(chart->Curves()[0]->at(0).y(), 0.0, 1e-12);  // T1 = 25 is a table temperature
   form_->findChild<QRadioButton*>("rbUeT")->click();
   EXPECT_EQ(chart->CurveCount(), 1);
   EXPECT_EQ(chart->Title(), QStringLiteral("Effective permeability µe"));
+  EXPECT_EQ(chart->LeftTitle(), QStringLiteral("µe [-]"));
   // A click on the button already checked is no change of mode: the curves stay.
   form_->Action("acUevsT")->trigger();
   ASSERT_EQ(chart->CurveCount(), 2);
@@ -71,4 +74,34 @@ TEST_F(CoreWindow, UeTPageWithoutLeWarns) {
   GoToPage(TCoreForm::UeT);
   EXPECT_EQ(form_->UeTPage()->Chart()->CurveCount(), 0);
   EXPECT_EQ(messages_.Texts(), QStringList{"Invalid core input data!"});
+}
+
+// µe at 25 °C never stays from an earlier selection; Enter in the gap box
+// calculates; a refusal both steps make is said once and clears the result.
+TEST_F(CoreWindow, UeTPageResultFollowsTheSelection) {
+  GoToPage(TCoreForm::AlValue);
+  PickCore("T 100");
+  PickMaterial("KX1");
+  GoToPage(TCoreForm::UeT);
+  auto* s = form_->findChild<TNumEdit*>("neUes");
+  auto* mue25 = form_->findChild<TNumEdit*>("neMue25");
+  s->SetValue(0.5);
+  form_->Action("acUevsT")->trigger();
+  const auto first = mue25->TryValue();
+  ASSERT_TRUE(first);
+  PickCore("X 40");  // another le: another µe at 25 °C, at once
+  ASSERT_TRUE(mue25->TryValue());
+  EXPECT_NE(*mue25->TryValue(), *first);
+
+  const int curves = form_->UeTPage()->Chart()->CurveCount();
+  s->setFocus();
+  s->setText("0.2");
+  QTest::keyClick(s, Qt::Key_Return);
+  EXPECT_EQ(form_->UeTPage()->Chart()->CurveCount(), curves + 1);
+
+  messages_.Clear();
+  s->SetValue(-1);
+  form_->Action("acUevsT")->trigger();
+  EXPECT_EQ(messages_.Texts(), QStringList{"The air gap must not be negative."});
+  EXPECT_EQ(mue25->text(), QString());
 }

@@ -117,6 +117,48 @@ TEST_F(WindingPages, WirePageRefusals) {
   EXPECT_EQ(messages_.Texts(), QStringList{"Invalid core input data!"});
 }
 
+// A refused input names its box as labelled and the range; nothing shown
+// before stays beside it.  So does a text that is no number.
+TEST_F(WindingPages, WirePageRefusedInputsClearTheResults) {
+  GoToPage(TCoreForm::AlValue);
+  PickCore("PQ 100");
+  GoToPage(TCoreForm::WireCalc);
+  Edit("neNTotal")->SetValue(4);
+  Edit("neWireFreq")->SetValue(1000);
+  form_->Action("acWireCalc")->trigger();
+  ASSERT_EQ(Shown("neRdc"), 0.005);
+  EXPECT_EQ(Shown("neRac"), 0.08);  // from the exact Rdc, 5.437 mΩ
+  EXPECT_NEAR(form_->WireCalcPage()->RacRdc().value_or(0), 14.8953, 1e-4);
+
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* message;  // nullptr: the box's own refusal of a text that is no number
+  };
+  const Case cases[] = {{"neLayer", "0,1", "Layer must be from 1 to 1000!"},
+                        {"neNTotal", "1e308", "N-total must be from 1 to 100000!"},
+                        {"neWireFreq", "0", "f [kHz] must be from 0.001 to 100000!"},
+                        {"neWireFreq", "fast", nullptr}};
+  for (const auto& c : cases) {
+    form_->Action("acWireCalc")->trigger();
+    ASSERT_EQ(Shown("neRac"), 0.08) << c.box;
+    messages_.Clear();
+    Type(c.box, c.typed);
+    form_->Action("acWireCalc")->trigger();
+    ASSERT_EQ(messages_.Texts().size(), 1) << c.box;
+    if (c.message) {
+      EXPECT_EQ(messages_.Texts()[0], QString::fromUtf8(c.message));
+    } else {
+      EXPECT_TRUE(messages_.Texts()[0].startsWith("Invalid numeric value")) << messages_.Texts()[0].toStdString();
+    }
+    EXPECT_EQ(form_->focusWidget(), Edit(c.box)) << c.box;
+    for (const char* result : {"neFw", "neRdc", "neDP", "neRac"}) EXPECT_EQ(Shown(result), 0) << c.box << " " << result;
+    EXPECT_TRUE(form_->findChild<QLineEdit*>("edtWireD")->text().isEmpty()) << c.box;
+    EXPECT_FALSE(form_->WireCalcPage()->RacRdc()) << c.box;  // Ptrans has nothing to take
+    Edit(c.box)->SetValue(c.box == QLatin1String("neNTotal") ? 4 : c.box == QLatin1String("neLayer") ? 1 : 1000);
+  }
+}
+
 TEST_F(WindingPages, WirePageReader) {
   GoToPage(TCoreForm::WireCalc);
   form_->WireCalcPage()->ShowReading(QPointF(12.34, 2.5));
@@ -161,10 +203,12 @@ TEST_F(WindingPages, PtransEveryInputClearsTheResults) {
   GoToPage(TCoreForm::PTrans);
   PickCore("PQ 100");
   PickMaterial("PT9");
-  for (const char* input : {"nePRth", "nePFreq", "nePTfCu", "neRacRdc", "nePTCu", "nePTFe"}) {
+  const std::pair<const char*, const char*> typed[] = {{"nePRth", "3"},    {"nePFreq", "3"}, {"nePTfCu", "0,3"},
+                                                       {"neRacRdc", "3"},  {"nePTCu", "3"},  {"nePTFe", "3"}};
+  for (const auto& [input, text] : typed) {
     form_->Action("acPtrans")->trigger();
     ASSERT_GT(Shown("nePTrans"), 0) << input;
-    Type(input, "3");
+    Type(input, text);
     for (const char* result : {"nePdB", "nePS", "nePTrans"}) EXPECT_EQ(Shown(result), 0) << input << " " << result;
   }
 }
@@ -175,7 +219,7 @@ TEST_F(WindingPages, PtransNegativeTemperatureRiseIsRefusedAtItsBox) {
   PickMaterial("PT9");
   Type("nePTCu", "-5");
   form_->Action("acPtrans")->trigger();
-  EXPECT_EQ(messages_.Texts(), QStringList{"dTCu [K] must not be negative!"});
+  EXPECT_EQ(messages_.Texts(), QStringList{"dTCu [K] must be from 0 to 200!"});
   EXPECT_EQ(messages_.Messages().back().caption, QStringLiteral("Warning"));
   EXPECT_EQ(Shown("nePTrans"), 0);
 }
@@ -205,8 +249,9 @@ TEST_F(WindingPages, PtransTakesRacRdcFromTheWirePage) {
   form_->Action("acPtrans")->trigger();
   ASSERT_EQ(Shown("nePTrans"), 547.4);
   form_->findChild<QPushButton*>("btnRacRdc")->click();
-  EXPECT_EQ(Shown("neRacRdc"), 2.29);
+  // Rac/Rdc of the wire page unrounded (2.3123), not 0.25 Ω / 0.109 Ω = 2.29 as shown.
+  EXPECT_EQ(Shown("neRacRdc"), 2.31);
   EXPECT_EQ(Shown("nePTrans"), 0);
   form_->Action("acPtrans")->trigger();
-  EXPECT_EQ(Shown("nePTrans"), 361.7);  // 547.37 / √2.29
+  EXPECT_EQ(Shown("nePTrans"), 360.1);  // 547.37 / √2.31
 }

@@ -38,7 +38,7 @@ TEST(Startup, MissingFileNamesThePathAndEndsTheProgram) {
   EXPECT_TRUE(AllClosed(dm));
 }
 
-TEST(Startup, DamagedFileGivesSQLitesOwnMessage) {
+TEST(Startup, ForeignFileIsADamagedCatalogueWithSQLitesReason) {
   QTemporaryDir dir;
   QFile file(dir.path() + QStringLiteral("/gbx.db"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -49,7 +49,7 @@ TEST(Startup, DamagedFileGivesSQLitesOwnMessage) {
     dm.Open(dir.path());
     FAIL() << "no error";
   } catch (const CatalogueOpenError& e) {
-    EXPECT_EQ(e.message(), QStringLiteral("file is not a database"));
+    EXPECT_EQ(e.message(), QStringLiteral("the catalogue is damaged: file is not a database"));
   }
   EXPECT_FALSE(dm.Connected());
   EXPECT_TRUE(AllClosed(dm));

@@ -2,6 +2,7 @@
 // that cannot be written, and the user database beside a read-only catalogue.
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -9,22 +10,21 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "CatalogueFaults.h"
 #include "TestCatalogue.h"
 #include "data/DataErrors.h"
 #include "data/UserCores.h"
 
 using gb::data::PostUserCores;
 using gb::data::TDm;
+using gb::data::TUserCoreTable;
 using gb::test::TestCatalogue;
 
 namespace {
 
-// The user-core grid's data list, as the data overview page sets it up.
-std::unique_ptr<QSqlTableModel> UserGrid(TDm& dm) {
-  auto model = std::make_unique<QSqlTableModel>(nullptr, dm.conGbx());
-  model->setTable(QStringLiteral("Kernform"));
-  model->setFilter(QStringLiteral("CORE_SOURCE_ID = 2"));
-  model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+// The user-core grid's rows, as the data overview page reads them.
+std::unique_ptr<TUserCoreTable> UserGrid(TDm& dm) {
+  auto model = std::make_unique<TUserCoreTable>(dm.conGbx());
   model->select();
   return model;
 }
@@ -186,14 +186,84 @@ TEST(UserDatabase, UserCoresLiveBesideTheCatalogue) {
   EXPECT_EQ(dm.adsUserCoreCount(), 2);
 }
 
-TEST(UserDatabase, AUserDatabaseThatCannotBeMadeStopsTheStart) {
+// A program that only reads makes no user database: none there is no user
+// cores.  The first user core written makes it, with the write-ahead log.
+TEST(UserDatabase, MadeByTheFirstWriteNotByReading) {
+  QTemporaryDir userFolder;
+  const QString userDb = userFolder.filePath(QStringLiteral("data/gaussbench/gbx-user.db"));
+  TestCatalogue catalogue;
+  TDm dm;
+  dm.Open(catalogue.Folder(), userDb);
+  EXPECT_TRUE(dm.adsCoreHeadList()->IsOpen());
+  EXPECT_EQ(dm.adsUserCoreCount(), 1);
+  EXPECT_FALSE(dm.UserDatabaseAttached());
+  EXPECT_FALSE(QFileInfo::exists(userFolder.filePath(QStringLiteral("data")))) << "nothing is made by reading";
+  TDm other;  // a second program, started before the file is made
+  other.Open(catalogue.Folder(), userDb);
+
+  ASSERT_EQ(dm.CreateUserCore(9, 2), 11.0);
+  EXPECT_TRUE(QFileInfo::exists(userDb));
+  EXPECT_EQ(gb::data::JournalMode(dm.conGbx(), gb::data::UserSchema()).toStdString(), "wal");
+  EXPECT_EQ(gb::data::JournalMode(dm.conGbx(), QStringLiteral("main")).toStdString(), "delete")
+      << "the catalogue keeps its journal";
+  EXPECT_EQ(dm.adsUserCoreCount(), 2);
+  other.AttachMadeUserDatabase();  // on its next refresh
+  EXPECT_EQ(other.adsUserCoreCount(), 2);
+}
+
+// A user database that cannot be made (its folder is a file) is no reason
+// not to start: the lists are there, and the first write tells why it failed.
+TEST(UserDatabase, OneThatCannotBeMadeFailsTheFirstWriteNotTheStart) {
   TestCatalogue catalogue;
   QTemporaryDir dir;
   QFile plain(dir.filePath(QStringLiteral("plain")));
   ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
   plain.close();
   TDm dm;
-  EXPECT_THROW(dm.Open(catalogue.Folder(), dir.filePath(QStringLiteral("plain/user.db"))),
-               gb::data::CatalogueOpenError);
-  EXPECT_FALSE(dm.Connected());
+  dm.Open(catalogue.Folder(), dir.filePath(QStringLiteral("plain/user.db")));
+  EXPECT_TRUE(dm.Connected());
+  EXPECT_EQ(dm.adsCoreHeadList()->RecordCount(), 8);
+  const QString expected = QStringLiteral("The folder %1 cannot be made").arg(dir.filePath(QStringLiteral("plain")));
+  QString error;
+  EXPECT_FALSE(dm.CreateUserCore(8, 1, &error));
+  EXPECT_EQ(error, expected);
+  TUserCoreTable grid(dm.conGbx());
+  ASSERT_TRUE(grid.select());
+  InsertRow(grid, QStringLiteral("Typed"));
+  EXPECT_EQ(PostUserCores(dm, grid), expected);
+  ASSERT_EQ(grid.rowCount(), 1) << "the typed row is kept";
+}
+
+// Beside the window that holds its lists and its grid, a second program
+// writes while a third is in the middle of reading: in the user database's
+// write-ahead log neither waits for the other (no waiting is allowed here),
+// and the reader sees the new row once it reads again.
+TEST(UserDatabase, ReadersAndAWriterNeverWaitForEachOther) {
+  QTemporaryDir userFolder;
+  const QString userDb = userFolder.filePath(QStringLiteral("gbx-user.db"));
+  TestCatalogue catalogue;
+  TDm window, writer, reader;
+  window.Open(catalogue.Folder(), userDb);
+  ASSERT_EQ(window.CreateUserCore(9, 1), 11.0);
+  TUserCoreTable grid(window.conGbx());
+  ASSERT_TRUE(grid.select());
+  writer.Open(catalogue.Folder(), userDb);
+  reader.Open(catalogue.Folder(), userDb);
+  for (TDm* dm : {&window, &writer, &reader}) gb::test::SetBusyTimeout(dm->conGbx(), 0);
+
+  writer.PrepareUserCoreWrite();
+  QSqlQuery(reader.conGbx()).exec(QStringLiteral("BEGIN"));  // a read that is not finished yet
+  EXPECT_EQ(reader.adsUserCoreCount(), 2);
+  {
+    gb::data::TWriteTransaction transaction(writer.conGbx());
+    writer.Execute(QStringLiteral("INSERT INTO Kernform (N, Kerntyp, Anzeige, Lp, Loch, RthAnzeige, CORE_SOURCE_ID) "
+                                  "VALUES (12, 'W', 1, 0, 0, 0, 2)"));
+    EXPECT_EQ(reader.adsUserCoreCount(), 2) << "the reader reads what was committed";
+    EXPECT_NO_THROW(transaction.Commit()) << "the reader holds the writer up";
+  }
+  EXPECT_EQ(reader.adsUserCoreCount(), 2) << "one read sees one state";
+  QSqlQuery(reader.conGbx()).exec(QStringLiteral("COMMIT"));
+  EXPECT_EQ(reader.adsUserCoreCount(), 3);
+  ASSERT_TRUE(grid.select());
+  EXPECT_EQ(grid.rowCount(), 2);
 }

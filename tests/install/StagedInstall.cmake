@@ -3,8 +3,8 @@
 # Installs the build into STAGE as the package would, checks the installed
 # files, and runs the installed CLI on the installed catalogue: as the
 # current user, and (when that is root) as "nobody", for whom the catalogue
-# is read-only, so the user's cores go to a user database in the user's data
-# folder and the catalogue stays as installed.
+# and the home are read-only.  Reading makes no user database and changes
+# nothing: the catalogue stays as installed.
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE}
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
@@ -39,7 +39,7 @@ function(run_cli out member)
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
-# A home of its own, so the user database made below is the test's.
+# A home of its own, to see that reading makes nothing in it.
 set(home ${STAGE}-home)
 file(REMOVE_RECURSE ${home})
 file(MAKE_DIRECTORY ${home})
@@ -47,27 +47,31 @@ file(CHMOD ${home} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GR
      GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
 set(env ${CMAKE_COMMAND} -E env HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data)
 
-# Run from anywhere: the CLI finds the catalogue in ../share/gaussbench, and
-# the user's cores in a user database in the user's data folder.
+# Run from anywhere: the CLI finds the catalogue in ../share/gaussbench.  It
+# only reads: no user database (none is no user cores), no folder.
 run_cli(cores cores ${env} ${STAGE}/bin/gaussbench-cli cores)
 run_cli(al results ${env} ${STAGE}/bin/gaussbench-cli al --core "E 25/13/7" --material KX1 --al 250)
 message(STATUS "installed CLI lists ${cores} core types")
-if(NOT EXISTS ${home}/data/gaussbench/gbx-user.db)
-  message(FATAL_ERROR "installed: no user database in the user's data folder")
+file(GLOB_RECURSE made LIST_DIRECTORIES true ${home}/*)
+if(made)
+  message(FATAL_ERROR "installed: reading made ${made}")
 endif()
 
-# As a user who cannot write to the installed folders at all.
+# As a user who cannot write to the installed folders, nor to the home.
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 find_program(SETPRIV setpriv)
 if(uid STREQUAL "0" AND SETPRIV)
-  file(REMOVE_RECURSE ${home}/data)
-  run_cli(cores_nobody cores ${env} ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups
-          ${STAGE}/bin/gaussbench-cli cores)
+  file(CHMOD ${home} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+       WORLD_READ WORLD_EXECUTE)
+  set(nobody ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups)
+  run_cli(cores_nobody cores ${env} ${nobody} ${STAGE}/bin/gaussbench-cli cores)
   if(NOT cores_nobody EQUAL cores)
     message(FATAL_ERROR "read-only catalogue: ${cores_nobody} core types instead of ${cores}")
   endif()
-  if(NOT EXISTS ${home}/data/gaussbench/gbx-user.db)
-    message(FATAL_ERROR "read-only catalogue: no user database in the user's data folder")
+  run_cli(material_nobody material ${env} ${nobody} ${STAGE}/bin/gaussbench-cli material KX3)
+  file(GLOB_RECURSE made LIST_DIRECTORIES true ${home}/*)
+  if(made)
+    message(FATAL_ERROR "read-only home: reading made ${made}")
   endif()
 endif()
 file(REMOVE_RECURSE ${home})

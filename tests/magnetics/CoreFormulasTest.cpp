@@ -84,6 +84,19 @@ TEST(DcBiasOperatingPoint, WorkedExamples) {
   EXPECT_NEAR(FindXnull(390, 3000, 10, 2000, 5000, 1, 10), 4.587, 1e-9);
 }
 
+// The balance runs over orders of magnitude: near x = 0.1 it deviates less
+// (−109) than next to its change of sign near x = 9.27, which is the working
+// point all the same.
+TEST(DcBiasOperatingPoint, TheChangeOfSignDecides) {
+  const double x = FindXnull(490, 2000, 1, 2000, 10000, 3, 70);
+  EXPECT_NEAR(x, 9.266, 1e-9);
+  const double before = BiasBalance(x - 0.001, 490, 2000, 1, 2000, 10000, 3, 70);
+  const double after = BiasBalance(x + 0.001, 490, 2000, 1, 2000, 10000, 3, 70);
+  EXPECT_TRUE((before < 0) != (after < 0));
+  EXPECT_LT(std::fabs(BiasBalance(0.1, 490, 2000, 1, 2000, 10000, 3, 70)),
+            std::fabs(BiasBalance(x, 490, 2000, 1, 2000, 10000, 3, 70)));
+}
+
 TEST(DcBiasOperatingPoint, ResultIsAlwaysAGridPoint) {
   // Inputs that never balance still give a point of the grid, at one of its ends here.
   const double high = FindXnull(390, 3000, 1e6, 2000, 5000, 100, 10);
@@ -95,18 +108,37 @@ TEST(DcBiasOperatingPoint, ResultIsAlwaysAGridPoint) {
   }
 }
 
+// The balance can dip below 0 for a single grid point (two changes of sign
+// one step apart, which a search bracketing by the signs of far-apart points
+// passes over), and there deviate more than at the next point: the first
+// change of sign decides all the same.
+TEST(DcBiasOperatingPoint, ADipOfOneGridPointIsTheWorkingPoint) {
+  const double in[] = {450, 18500, 0.009, 12600, 780000, 0.006, 84};  // Bs, µa, L, µi, Ve, Idc, p
+  auto balance = [&](double x) { return BiasBalance(x, in[0], in[1], in[2], in[3], in[4], in[5], in[6]); };
+  EXPECT_GE(balance(2.613), 0);
+  EXPECT_LT(balance(2.614), 0);
+  EXPECT_GE(balance(2.615), 0);
+  EXPECT_LT(std::fabs(balance(2.615)), std::fabs(balance(2.614)));
+  EXPECT_EQ(FindXnullScan(in[0], in[1], in[2], in[3], in[4], in[5], in[6]), 2.614);
+  EXPECT_EQ(FindXnull(in[0], in[1], in[2], in[3], in[4], in[5], in[6]), 2.614);
+}
+
 // The bounded search against the full scan far beyond catalogue values
-// (negative and zero currents, µa far from µi, drops near 0 and 100 %, inputs
-// that overflow the balance), where a bound that is too tight would show.
+// (negative and zero currents, negative µa, µa far from µi, drops near 0 and
+// beyond 100 %, inputs that overflow the balance), where a bound that is too
+// tight would show.  The inputs reach all three answers of the scan: a first
+// change of sign that is not the least deviation, one that is, and none.
 TEST(DcBiasOperatingPoint, SearchReturnsTheScansPoint) {
   std::mt19937_64 rng(20240611);
   auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
   auto logUniform = [&](double a, double b) { return std::exp(uniform(std::log(a), std::log(b))); };
-  int compared = 0;
+  int firstChangeNotLeast = 0, firstChangeLeast = 0, noChange = 0;
   for (int i = 0; i < 1500; ++i) {
     const double mui = logUniform(10, 30000);
-    const double mua = mui * logUniform(0.3, 3);
-    const double p = i % 50 == 0 ? logUniform(1e-300, 1e-200) : uniform(0.01, 99.99);
+    double mua = mui * logUniform(0.3, 3);
+    if (i % 17 == 0) mua = -mua;
+    double p = i % 50 == 0 ? logUniform(1e-300, 1e-200) : uniform(0.01, 99.99);
+    if (i % 19 == 0) p = uniform(100.5, 300);
     double idc = logUniform(1e-4, 1e3);
     if (i % 9 == 0) idc = 0;
     if (i % 11 == 0) idc = -idc;
@@ -116,9 +148,26 @@ TEST(DcBiasOperatingPoint, SearchReturnsTheScansPoint) {
     const double scan = FindXnullScan(bs, mua, L, mui, Ve, idc, p);
     EXPECT_EQ(search, scan) << "Bs=" << bs << " mua=" << mua << " L=" << L << " mui=" << mui << " Ve=" << Ve
                             << " Idc=" << idc << " p=" << p;
-    ++compared;
+    // Which of the scan's answers this was.
+    bool changed = false;
+    double least = 0, previous = 0;
+    int leastK = 0;
+    for (int k = 100; k <= 10000; ++k) {
+      const double d = BiasBalance(k / 1000.0, bs, mua, L, mui, Ve, idc, p);
+      changed = changed || (k > 100 && (previous < 0) != (d < 0));
+      if (k == 100 || std::fabs(d) < least) least = std::fabs(d), leastK = k;
+      previous = d;
+    }
+    if (!changed)
+      ++noChange;
+    else if (std::lround(scan * 1000) == leastK)
+      ++firstChangeLeast;
+    else
+      ++firstChangeNotLeast;
   }
-  EXPECT_EQ(compared, 1500);
+  EXPECT_GT(firstChangeNotLeast, 50);
+  EXPECT_GT(firstChangeLeast, 50);
+  EXPECT_GT(noChange, 50);
 }
 
 TEST(DcBiasOperatingPoint, DivisionByZeroInputsAreClearErrors) {

@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QXYSeries>
 
+#include "CatalogueFaults.h"
 #include "MaterialWindowFixture.h"
+#include "data/DataErrors.h"
 #include "calc/PowerLoss.h"
 #include "charts/TChartView.h"
 #include "charts/WorkbookWriters.h"
@@ -304,4 +306,34 @@ TEST_F(PvPage, SteinmetzExportAsksBeforeChangingItsOwnWorkbook) {
   messages_.Clear();
   exportTo(QString());
   EXPECT_TRUE(messages_.Messages().empty()) << messages_.Texts().join("|").toStdString();
+}
+
+// A damaged Steinmetz table is no "no data": the user's click ends in the
+// program's error box saying the catalogue is damaged, and the label claims
+// nothing about the material.
+TEST_F(PvPage, DamagedSteinmetzTableIsReportedNotNoData) {
+  form_.reset();
+  dm_->Disconnect();
+  gb::test::DamageTable(catalogue_.FilePath(), QStringLiteral("PV_STEINMETZ"));
+  dm_->Open(catalogue_.Folder());
+  form_ = std::make_unique<Form>(*dm_);
+  GoToPage(Form::PvFBT);
+  page_ = form_->PvPage();
+  Pick("KX1");
+  // A user's clicks, through the lists' own signals.
+  auto click = [](QListWidget* list, const QString& text) {
+    const auto items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    list->setCurrentItem(items.front());
+    emit list->itemClicked(items.front());
+  };
+  click(page_->lstFreq(), QStringLiteral("100"));
+  click(page_->lstB(), QStringLiteral("200"));
+
+  ASSERT_EQ(messages_.Messages().size(), 1u) << messages_.Texts().join('|').toStdString();
+  EXPECT_EQ(messages_.Messages()[0].kind, gb::widgets::MessageKind::Error);
+  EXPECT_TRUE(messages_.Messages()[0].text.contains("The catalogue is damaged: database disk image is malformed"))
+      << messages_.Messages()[0].text.toStdString();
+  EXPECT_FALSE(Find<QLabel>("lblSteinmetz")->text().contains(gb::data::NoDataError::Text()));
+  EXPECT_EQ(page_->Steinmetz()->rowCount(), 0);
 }

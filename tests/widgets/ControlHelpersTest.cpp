@@ -98,10 +98,24 @@ TEST(ControlColours, DisableEnableAndFailed) {
   DisableControl(&edit);
   EXPECT_FALSE(edit.isEnabled());
   EXPECT_EQ(ControlColor(&edit), QApplication::palette().color(QPalette::ToolTipBase));
+  // The value it shows reads at 4.5:1 at least (grey on the tooltip yellow was 2.3:1).
+  EXPECT_GE(ContrastRatio(edit.palette().color(QPalette::Disabled, QPalette::Text),
+                          edit.palette().color(QPalette::Disabled, QPalette::Base)),
+            4.5);
   EnableControl(&edit);
   EXPECT_TRUE(edit.isEnabled());
   EXPECT_EQ(ControlColor(&edit), QApplication::palette().color(QPalette::Base));
   EXPECT_EQ(FailedControlColor(), QColor(0xFF, 0x62, 0x62));
+}
+
+TEST(ControlColours, ReadableOnKeepsWhatReadsAndDarkensWhatDoesNot) {
+  EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+  EXPECT_EQ(ReadableOn(Qt::white, Qt::black), QColor(Qt::black));
+  const QColor grey(0xBE, 0xBE, 0xBE);
+  const QColor yellow(0xFF, 0xFF, 0xDC);
+  ASSERT_LT(ContrastRatio(yellow, grey), 2.5);
+  EXPECT_GE(ContrastRatio(yellow, ReadableOn(yellow, grey)), 4.5);
+  EXPECT_GE(ContrastRatio(QColor(0x20, 0x20, 0x20), ReadableOn(QColor(0x20, 0x20, 0x20), QColor(0x50, 0x50, 0x50))), 4.5);
 }
 
 TEST(CheckDataInControl, EmptyEditWarnsOnceColoursAndFocuses) {
