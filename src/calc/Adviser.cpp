@@ -378,39 +378,56 @@ TAdviserCatalogue ReadAdviserCatalogue(gb::data::TDm& dm) {
 }
 
 std::optional<TAdviserRefusal> CheckAdviserInputs(const TAdviserCatalogue& catalogue, const TAdviserInputs& in) {
-  auto finite = [](double v) { return std::isfinite(v); };
   auto refuse = [](const char* input, const QString& text) {
     return std::optional<TAdviserRefusal>(TAdviserRefusal{QString::fromLatin1(input), text});
   };
-  double Ta = 0, dT = 0, fCu = 0;
+  // A unit's first refusal, named by the option of the box it focuses.
+  auto unit = [](const TWarnings& refused, TInputRanges ranges) -> std::optional<TAdviserRefusal> {
+    if (refused.empty()) return std::nullopt;
+    const TInputRange* range = RangeOfBox(ranges, refused.front().focus);
+    return TAdviserRefusal{range ? QString::fromLatin1(range->option) : QString(), refused.front().text};
+  };
+  auto outside = [](const TInputRange& range, double value) -> std::optional<TAdviserRefusal> {
+    if (const auto refused = RangeRefusal(range, value)) return TAdviserRefusal{QString::fromLatin1(range.option), refused->text};
+    return std::nullopt;
+  };
+  double Ta = 0, dT = 0, fCu = 0, f = 0;
   if (in.mode == TAdviserMode::kInductor) {
     const TInductorRequirement& r = in.inductor;
-    if (!(r.L > 0) || !finite(r.L)) return refuse("l", QStringLiteral("must be greater than 0 mH"));
-    if (!(r.Idc > 0) || !finite(r.Idc)) return refuse("idc", QStringLiteral("must be greater than 0 A"));
-    if (!(r.ripple >= 0) || !finite(r.ripple)) return refuse("ripple", QStringLiteral("must not be negative"));
-    if (!(r.f > 0) || !finite(r.f)) return refuse("f", QStringLiteral("must be greater than 0 kHz"));
-    if (!(r.duty > 0 && r.duty < 1)) return refuse("duty", QStringLiteral("must lie between 0 and 1 (both excluded)"));
-    if (!(r.drop > 0 && r.drop < 100))
-      return refuse("drop", QStringLiteral("must lie between 0 and 100 % (both excluded)"));
+    TDcBiasInputs bias;  // "Calculate": the plot group is the design's
+    bias.copyToPlot = true;
+    bias.L = r.L;
+    bias.Idc = r.Idc;
+    bias.dmurev = r.drop;
+    if (auto refused = unit(CheckDcBiasInput(bias), kDcBiasRanges)) return refused;
+    if (auto refused = outside(kAdviseRippleRange, r.ripple)) return refused;
+    TCoreLossInputs loss;  // the ripple's waveform
+    loss.converter = kContFlyback;
+    loss.delta = r.duty;
+    if (auto refused = unit(CheckCoreLossInput(loss), kCoreLossRanges)) return refused;
+    f = r.f;
     Ta = r.Ta;
     dT = r.dT;
     fCu = r.fCu;
   } else {
     const TTransformerRequirement& r = in.transformer;
-    if (!(r.P > 0) || !finite(r.P)) return refuse("p", QStringLiteral("must be greater than 0 W"));
-    if (!(r.f > 0) || !finite(r.f)) return refuse("f", QStringLiteral("must be greater than 0 kHz"));
+    if (auto refused = outside(kAdvisePowerRange, r.P)) return refused;
     if (ConverterFactor(r.converter) == 0)
-      return refuse("converter", QStringLiteral("must be push-pull, single-ended or flyback"));
+      return refuse("converter", QStringLiteral("The converter must be push-pull, single-ended or flyback!"));
+    f = r.f;
     Ta = r.Ta;
     dT = r.dT;
     fCu = r.fCu;
   }
-  if (!(Ta >= -55 && Ta <= 200)) return refuse("ta", QStringLiteral("must lie between -55 and 200 °C"));
-  if (!(dT > 0 && dT <= 200)) return refuse("dt", QStringLiteral("must be greater than 0 K and at most 200 K"));
-  if (!(fCu > 0 && fCu <= 1)) return refuse("fcu", QStringLiteral("must be greater than 0 and at most 1"));
+  const std::pair<const TInputRange&, double> common[] = {{kAdviseFrequencyRange, f},
+                                                          {kAdviseAmbientRange, Ta},
+                                                          {kAdviseRiseRange, dT},
+                                                          {kAdviseCopperRange, fCu}};
+  for (const auto& [range, value] : common)
+    if (auto refused = outside(range, value)) return refused;
 
-  const TAdviserFilters& f = in.filters;
-  for (const QString& family : f.families) {
+  const TAdviserFilters& filters = in.filters;
+  for (const QString& family : filters.families) {
     const bool known = std::any_of(catalogue.cores.begin(), catalogue.cores.end(), [&](const TAdviserCore& c) {
       return c.family.compare(family, Qt::CaseInsensitive) == 0;
     });
@@ -418,25 +435,26 @@ std::optional<TAdviserRefusal> CheckAdviserInputs(const TAdviserCatalogue& catal
       QStringList all;
       for (const TAdviserCore& c : catalogue.cores)
         if (!all.contains(c.family)) all << c.family;
-      return refuse("families",
-                    QStringLiteral("has no family '%1' (the families: %2)").arg(family, all.join(QLatin1Char(','))));
+      return refuse("families", QStringLiteral("The catalogue has no core family '%1' (the families: %2)!")
+                                    .arg(family, all.join(QLatin1Char(','))));
     }
   }
-  for (const QString& grade : f.grades) {
+  for (const QString& grade : filters.grades) {
     const bool known = std::any_of(catalogue.grades.begin(), catalogue.grades.end(), [&](const TAdviserGrade& g) {
       return g.name.compare(grade, Qt::CaseInsensitive) == 0;
     });
     if (!known) {
       QStringList all;
       for (const TAdviserGrade& g : catalogue.grades) all << g.name;
-      return refuse("grades",
-                    QStringLiteral("has no current grade '%1' (the grades: %2)").arg(grade, all.join(QLatin1Char(','))));
+      return refuse("grades", QStringLiteral("The catalogue has no current grade '%1' (the grades: %2)!")
+                                  .arg(grade, all.join(QLatin1Char(','))));
     }
   }
-  if (f.maxVe && (!(*f.maxVe > 0) || !finite(*f.maxVe)))
-    return refuse("max-ve", QStringLiteral("must be greater than 0 mm³"));
-  if (f.top && *f.top < 1) return refuse("top", QStringLiteral("must be a whole number of at least 1"));
-  if (in.threads < 0) return refuse("threads", QStringLiteral("must not be negative"));
+  if (filters.maxVe && (!(*filters.maxVe > 0) || !std::isfinite(*filters.maxVe)))
+    return refuse("max-ve", QStringLiteral("The largest Ve [mm³] must be greater than 0!"));
+  if (filters.top && *filters.top < 1)
+    return refuse("top", QStringLiteral("The number of designs must be a whole number of at least 1!"));
+  if (in.threads < 0) return refuse("threads", QStringLiteral("The number of threads must not be negative!"));
   return std::nullopt;
 }
 

@@ -60,6 +60,11 @@
 #include <optional>
 #include <vector>
 
+#include "calc/CoreLoss.h"
+#include "calc/DcBias.h"
+#include "calc/InputRange.h"
+#include "calc/Ptrans.h"
+
 namespace gb::data {
 class TDm;
 }
@@ -147,11 +152,36 @@ struct TAdviserInputs {
 };
 
 // A requirement refused: the input by its command-line name ("l", "idc",
-// "duty", "families", ...) and why ("must be greater than 0 mH").
+// "duty", "families", ...) and why, in the words of the unit whose input it
+// is ("L [mH] must be from 0.0001 to 10000!").
 struct TAdviserRefusal {
   QString input;
   QString text;
 };
+
+// Accepted requirements.  A quantity a page unit takes has that unit's range
+// and check: L, Idc and dµrev those of "DC-BIAS" (CheckDcBiasInput), D that
+// of the "Cont. flyback" waveform of "Non-sinusoidal core loss density"
+// (CheckCoreLossInput), f the common frequency range, fCu that of "Ptrans".
+// The rest are the adviser's own:
+//   ΔI [A]: 0 (a DC choke) or the current range of "DC-BIAS";
+//   ΔT [K] 0 … 200: the rise of the ferrite, as "Ptrans" limits its dTFe (0 K
+//     is a requirement no core meets, a valid answer);
+//   Ta [°C] -55 … 200: the ambient range of ferrite parts and beyond;
+//   P [W] 0.001 … 1000000: from a milliwatt to far beyond what the largest
+//     ferrite core transfers.
+inline constexpr TInputRange kAdviseRippleRange{"", "ripple", "ΔI [A]", kBiasIdcRange.min, kBiasIdcRange.max, true};
+inline constexpr TInputRange kAdviseFrequencyRange{"", "f", "f [kHz]", kMinFrequencyKHz, kMaxFrequencyKHz};
+inline constexpr TInputRange kAdviseCopperRange{"", "fcu", "fCu", kPtransCopperRange.min, kPtransCopperRange.max};
+inline constexpr TInputRange kAdviseRiseRange{"", "dt", "ΔT [K]", kPtransFerriteRiseRange.min,
+                                              kPtransFerriteRiseRange.max};
+inline constexpr TInputRange kAdviseAmbientRange{"", "ta", "Ta [°C]", -55, 200};
+inline constexpr TInputRange kAdvisePowerRange{"", "p", "P [W]", 0.001, 1e6};
+inline constexpr const TInputRange* kAdviseRanges[] = {
+    &kBiasLRange,        &kBiasIdcRange,       &kBiasDropRange,   &kSinDeltaRange,        &kAdviseRippleRange,
+    &kAdviseFrequencyRange, &kAdviseCopperRange, &kAdviseRiseRange, &kAdviseAmbientRange, &kAdvisePowerRange};
+
+// The first refusal of a requirement, or nothing.
 std::optional<TAdviserRefusal> CheckAdviserInputs(const TAdviserCatalogue& catalogue, const TAdviserInputs& in);
 
 // ---- the results --------------------------------------------------------

@@ -123,22 +123,25 @@ const char* const kAdviseHelp =
     "the thickest wire whose N turns fit at fCu, copper and core loss, the peak flux density\n"
     "below Bs at 100 °C and the temperature rise Rth·(Pcu + Pcore) within dT (core types\n"
     "without an Rth, the ring cores, cannot show it and are not offered).\n"
-    "  --l MH       inductance as \"DC-BIAS\" takes it [mH]; at Idc it falls by at most --drop\n"
-    "  --idc A      DC current [A]\n"
-    "  --ripple A   ripple current peak to peak [A] (default 0: no core loss)\n"
-    "  --f KHZ      switching frequency [kHz]\n"
-    "  --duty D     duty cycle of the ripple, between 0 and 1 (default 0.5)\n"
-    "  --drop PCT   allowed drop of the reversible permeability dµrev [%] (default 10)\n\n"
+    "  --l MH       inductance as \"DC-BIAS\" takes it [mH], 0.0001 to 10000; at Idc it falls\n"
+    "               by at most --drop\n"
+    "  --idc A      DC current [A], 0.000001 to 10000\n"
+    "  --ripple A   ripple current peak to peak [A], 0 (the default: no core loss) or\n"
+    "               0.000001 to 10000\n"
+    "  --f KHZ      switching frequency [kHz], 0.001 to 100000\n"
+    "  --duty D     duty cycle of the ripple, 0.01 to below 1 (default 0.5)\n"
+    "  --drop PCT   allowed drop of the reversible permeability dµrev [%], 0.1 to 95\n"
+    "               (default 10)\n\n"
     "transformer: the transferable power of \"Ptrans\" (Rth of the core type, Rac/Rdc 1,\n"
     "the temperature rise split half to the copper, half to the ferrite) at least P.\n"
-    "  --p W          power to transfer [W]\n"
-    "  --f KHZ        converter frequency [kHz]\n"
+    "  --p W          power to transfer [W], 0.001 to 1000000\n"
+    "  --f KHZ        converter frequency [kHz], 0.001 to 100000\n"
     "  --converter T  converter type\n\n"
     "Both:\n"
-    "  --ta C         ambient temperature [°C] (default 40); the core loss is read at Ta + dT,\n"
-    "                 which the loss tables must hold (25, 30, 40 ... 150 °C)\n"
-    "  --dt K         allowed temperature rise [K] (default 40)\n"
-    "  --fcu X        copper space factor (default 0.4)\n"
+    "  --ta C         ambient temperature [°C], -55 to 200 (default 40); the core loss is read\n"
+    "                 at Ta + dT, which the loss tables must hold (25, 30, 40 ... 150 °C)\n"
+    "  --dt K         allowed temperature rise [K], 0 to 200 (default 40)\n"
+    "  --fcu X        copper space factor, 0.01 to 1 (default 0.4)\n"
     "  --families L   only these core families (comma-separated, e.g. E,ETD,PQ)\n"
     "  --grades L     only these grades (comma-separated)\n"
     "  --max-ve MM3   only cores with Ve at most MM3 [mm3]\n"
@@ -149,10 +152,11 @@ const char* const kAdviseHelp =
     "loss outside the loss tables is null (\"loss unknown\"), as are the total loss and dT then.\n";
 
 Output Advise(gb::data::TDm& dm, const QStringList& args) {
-  const Options o("advise", args,
+  Options o("advise", args,
                   {"l", "idc", "ripple", "f", "duty", "drop", "p", "converter", "ta", "dt", "fcu", "families", "grades",
                    "max-ve", "top"},
                   {"csv"}, 1);
+  o.SetRanges(gb::calc::kAdviseRanges);
   if (o.Positional().size() != 1)
     throw Refused(QStringLiteral("advise: give the kind of design: advise inductor ... or advise transformer ..."));
   const QString mode = o.Positional().first();
@@ -211,8 +215,17 @@ Output Advise(gb::data::TDm& dm, const QStringList& args) {
   inputs.insert("top", f.top ? QJsonValue(*f.top) : QJsonValue(QJsonValue::Null));
 
   const gb::calc::TAdviserCatalogue catalogue = gb::calc::ReadAdviserCatalogue(dm);
-  if (const auto refusal = gb::calc::CheckAdviserInputs(catalogue, in))
-    throw Refused(QStringLiteral("advise %1: --%2 %3").arg(mode, refusal->input, refusal->text));
+  if (const auto refusal = gb::calc::CheckAdviserInputs(catalogue, in)) {
+    // As the other commands refuse: the option, the value typed, the unit's
+    // words and the accepted range.
+    const QString& option = refusal->input;
+    const QString typed = o.Has(option) ? QLatin1Char(' ') + Excerpt(o.Text(option)) : QStringLiteral(" (default)");
+    QString accepted;
+    for (const gb::calc::TInputRange* range : gb::calc::kAdviseRanges)
+      if (option == QLatin1String(range->option) && !refusal->text.contains(gb::calc::RangeText(*range)))
+        accepted = QStringLiteral(" (--%1 accepts %2)").arg(option, gb::calc::RangeText(*range));
+    throw Refused(QStringLiteral("advise %1: --%2%3: %4%5").arg(mode, option, typed, refusal->text, accepted));
+  }
   const gb::calc::TAdviserResults r = gb::calc::Advise(catalogue, in);
   if (r.candidates == 0)
     throw gb::data::DataError(

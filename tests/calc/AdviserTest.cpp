@@ -456,27 +456,39 @@ TEST_F(Adviser, CoreTemperatureOffTheLossTablesIsNamed) {
   EXPECT_TRUE(Advise(*catalogue, in).warnings.isEmpty());
 }
 
+// A quantity a page unit takes is refused as that unit refuses it (its range
+// and its words); the adviser's own inputs in the same way.
 TEST_F(Adviser, RefusedRequirementsNameTheirInput) {
   struct Case {
     const char* input;
     void (*apply)(TAdviserInputs&);
+    QString text;  // empty: not compared
   };
   const Case cases[] = {
-      {"l", [](TAdviserInputs& in) { in.inductor.L = 0; }},
-      {"idc", [](TAdviserInputs& in) { in.inductor.Idc = -1; }},
-      {"ripple", [](TAdviserInputs& in) { in.inductor.ripple = -0.1; }},
-      {"f", [](TAdviserInputs& in) { in.inductor.f = 0; }},
-      {"duty", [](TAdviserInputs& in) { in.inductor.duty = 1; }},
-      {"drop", [](TAdviserInputs& in) { in.inductor.drop = 100; }},
-      {"ta", [](TAdviserInputs& in) { in.inductor.Ta = NAN; }},
-      {"dt", [](TAdviserInputs& in) { in.inductor.dT = 0; }},
-      {"fcu", [](TAdviserInputs& in) { in.inductor.fCu = 1.5; }},
-      {"families", [](TAdviserInputs& in) { in.filters.families = {"E", "XYZ"}; }},
-      {"grades", [](TAdviserInputs& in) { in.filters.grades = {"KX11"}; }},  // not current
-      {"max-ve", [](TAdviserInputs& in) { in.filters.maxVe = -5; }},
-      {"top", [](TAdviserInputs& in) { in.filters.top = 0; }},
-      {"p", [](TAdviserInputs& in) { in = Transformer(0, 100, 2); }},
-      {"converter", [](TAdviserInputs& in) { in = Transformer(10, 100, 3); }},
+      {"l", [](TAdviserInputs& in) { in.inductor.L = 0; }, OutOfRangeText(kBiasLRange)},
+      {"l", [](TAdviserInputs& in) { in.inductor.L = 2e4; }, OutOfRangeText(kBiasLRange)},
+      {"idc", [](TAdviserInputs& in) { in.inductor.Idc = -1; }, kBiasNeedsCurrent},
+      {"idc", [](TAdviserInputs& in) { in.inductor.Idc = 2e4; }, OutOfRangeText(kBiasIdcRange)},
+      {"drop", [](TAdviserInputs& in) { in.inductor.drop = 96; }, OutOfRangeText(kBiasDropRange)},
+      {"ripple", [](TAdviserInputs& in) { in.inductor.ripple = -0.1; }, OutOfRangeText(kAdviseRippleRange)},
+      {"ripple", [](TAdviserInputs& in) { in.inductor.ripple = 1e-9; }, OutOfRangeText(kAdviseRippleRange)},
+      {"f", [](TAdviserInputs& in) { in.inductor.f = 0; }, OutOfRangeText(kAdviseFrequencyRange)},
+      {"f", [](TAdviserInputs& in) { in.inductor.f = 2e5; }, {}},
+      {"duty", [](TAdviserInputs& in) { in.inductor.duty = 1; }, kInvalidDutyCycle},
+      {"duty", [](TAdviserInputs& in) { in.inductor.duty = 0.005; }, OutOfRangeText(kSinDeltaRange)},
+      {"ta", [](TAdviserInputs& in) { in.inductor.Ta = NAN; }, OutOfRangeText(kAdviseAmbientRange)},
+      {"dt", [](TAdviserInputs& in) { in.inductor.dT = -1; }, OutOfRangeText(kAdviseRiseRange)},
+      {"dt", [](TAdviserInputs& in) { in.inductor.dT = 250; }, {}},
+      {"fcu", [](TAdviserInputs& in) { in.inductor.fCu = 1.5; }, OutOfRangeText(kAdviseCopperRange)},
+      {"fcu", [](TAdviserInputs& in) { in.inductor.fCu = 0.005; }, {}},
+      {"families", [](TAdviserInputs& in) { in.filters.families = {"E", "XYZ"}; }, {}},
+      {"grades", [](TAdviserInputs& in) { in.filters.grades = {"KX11"}; }, {}},  // not current
+      {"max-ve", [](TAdviserInputs& in) { in.filters.maxVe = -5; }, {}},
+      {"top", [](TAdviserInputs& in) { in.filters.top = 0; }, {}},
+      {"p", [](TAdviserInputs& in) { in = Transformer(0, 100, 2); }, OutOfRangeText(kAdvisePowerRange)},
+      {"converter", [](TAdviserInputs& in) { in = Transformer(10, 100, 3); }, {}},
+      {"f", [](TAdviserInputs& in) { in = Transformer(10, 1e-4, 2); }, OutOfRangeText(kAdviseFrequencyRange)},
+      {"dt", [](TAdviserInputs& in) { in = Transformer(10, 100, 2), in.transformer.dT = 201; }, {}},
   };
   for (const auto& c : cases) {
     TAdviserInputs in = Choke(0.2, 5, 1, 100);
@@ -484,9 +496,16 @@ TEST_F(Adviser, RefusedRequirementsNameTheirInput) {
     const auto refusal = CheckAdviserInputs(*catalogue, in);
     ASSERT_TRUE(refusal) << c.input;
     EXPECT_EQ(refusal->input, QString::fromLatin1(c.input));
+    if (!c.text.isEmpty()) {
+      EXPECT_EQ(refusal->text, c.text) << c.input;
+    }
     EXPECT_THROW(Advise(*catalogue, in), std::invalid_argument) << c.input;
   }
   EXPECT_FALSE(CheckAdviserInputs(*catalogue, Choke(0.2, 5, 1, 100)));
+  // A rise of 0 K is a requirement no core meets, not a refusal.
+  TAdviserInputs still = Choke(0.2, 5, 1, 100);
+  still.inductor.dT = 0;
+  EXPECT_FALSE(CheckAdviserInputs(*catalogue, still));
 }
 
 TEST_F(Adviser, ProgressCountsAndCancelStops) {
