@@ -666,6 +666,26 @@ TAdviserResults Advise(const TAdviserCatalogue& catalogue, const TAdviserInputs&
       return a.grade < b.grade;
     });
     if (f.top && int(out.inductors.size()) > *f.top) out.inductors.resize(std::size_t(*f.top));
+    // Every figure a design lacks has its reason (unless the core temperature
+    // warning above already gives it for all).
+    int noLoss = 0, noIgse = 0;
+    for (const TInductorDesign& d : out.inductors) {
+      noLoss += !d.pCore;
+      noIgse += d.pCore && !d.pCoreIgse;
+    }
+    const auto n = [](double v) { return QString::fromStdString(m::FormatGeneral(v)); };
+    if (noLoss > 0 && out.warnings.isEmpty())
+      out.warnings << QStringLiteral("%1 of the %2 designs have no core loss: their B̂ac lies outside the loss tables "
+                                     "of their grade at f = %3 kHz and Ta + ΔT = %4 °C, or the grade has none. Their "
+                                     "loss is unknown (no Pcore, Ptotal or ΔT), not 0.")
+                          .arg(noLoss)
+                          .arg(out.inductors.size())
+                          .arg(n(in.inductor.f), n(ctx.T));
+    if (noIgse > 0)
+      out.warnings << QStringLiteral("%1 of the designs with a core loss have no iGSE estimate: their grade has no "
+                                     "Steinmetz coefficients at f = %2 kHz, their B̂ac and Ta + ΔT = %3 °C.")
+                          .arg(noIgse)
+                          .arg(n(in.inductor.f), n(ctx.T));
   } else {
     out.feasible = int(out.transformers.size());
     RankAndMark(out.transformers, [](const TTransformerDesign& d) -> std::optional<std::pair<double, double>> {

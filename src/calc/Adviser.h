@@ -253,8 +253,9 @@ struct TAdviserResults {
   std::vector<TInductorDesign> inductors;       // rank order
   std::vector<TTransformerDesign> transformers;  // rank order
   bool cancelled = false;
-  // What the user should know about the whole result (a core temperature
-  // Ta + ΔT the loss tables do not hold).
+  // What the user should know about the whole result: a core temperature
+  // Ta + ΔT the loss tables do not hold, and how many of the designs listed
+  // lack the core loss or its iGSE estimate, and why.
   QStringList warnings;
 };
 

@@ -444,7 +444,19 @@ TEST_F(Adviser, ARequirementNobodyMeetsGivesTheFailureCounts) {
 // loss tables leaves every loss unknown (the designs stay), and says so.
 TEST_F(Adviser, CoreTemperatureOffTheLossTablesIsNamed) {
   TAdviserInputs in = Choke(0.2, 5, 1, 100);
+  const TAdviserResults held = Advise(*catalogue, in);
+  // At 80 °C only designs whose B̂ac or grade lies off the tables lack a loss, and are counted.
+  int unknown = 0;
+  for (const auto& d : held.inductors) unknown += !d.pCore;
+  ASSERT_GT(unknown, 0);
+  ASSERT_EQ(held.warnings.size(), 1);
+  EXPECT_TRUE(held.warnings[0].startsWith(QStringLiteral("%1 of the %2 designs have no core loss: ")
+                                              .arg(unknown)
+                                              .arg(held.inductors.size())))
+      << held.warnings[0].toStdString();
+  in.filters.top = 3;  // the first designs all have their loss: nothing to explain
   EXPECT_TRUE(Advise(*catalogue, in).warnings.isEmpty());
+  in.filters.top.reset();
   in.inductor.Ta = 45;
   const TAdviserResults r = Advise(*catalogue, in);
   ASSERT_EQ(r.warnings.size(), 1);
