@@ -364,15 +364,45 @@ TEST_F(Adviser, RankingFiltersAndThreadsAgree) {
   }
 }
 
+// "DC-BIAS" designs a core from some L on and up to some larger L, not on
+// and off along the way: the working point is the first change of sign of
+// the balance, which moves with L, not the least deviation anywhere on the
+// curve, which can jump between distant points.  Every core type × grade the
+// adviser sweeps, L from 10 µH to 5 mH at 5 A.
+TEST_F(Adviser, DcBiasDesignsDoNotFlickerAlongL) {
+  std::vector<double> ls;
+  for (double L = 0.01; L <= 5; L *= 1.25) ls.push_back(L);
+  int pairs = 0, shownSomewhere = 0;
+  for (const TAdviserCore& core : catalogue->cores)
+    for (const TAdviserGrade& grade : catalogue->grades) {
+      if (!grade.dcBias || !(grade.mua0 > 0) || !(core.Ae > 0) || !(core.le > 0)) continue;
+      ++pairs;
+      int runs = 0;
+      bool previous = false;
+      std::string trail;
+      for (double L : ls) {
+        const TDcBiasPoint p = DesignDcBias(core.Ae, core.le, grade.mui, grade.Bs100, grade.mua0, L, 5, 10);
+        const bool shown = p.verdict == TDcBiasPoint::kShown;
+        runs += shown && !previous;
+        previous = shown;
+        trail += "SOND"[p.verdict];  // shown, overloaded, negative gap, no design
+      }
+      shownSomewhere += runs > 0;
+      EXPECT_LE(runs, 1) << (core.kerntyp + " / " + grade.name).toStdString() << ": " << trail;
+    }
+  EXPECT_GT(pairs, 5000);
+  EXPECT_GT(shownSomewhere, pairs / 2);
+}
+
 // A larger allowed rise, a smaller L, a smaller current or ripple, more
-// copper: the designs stay.  The one exception is the "DC-BIAS" page's own:
-// at a smaller L or current a core may need no gap at all (the page then
-// shows no design, "Value s is negativ"), and only that may take a design
-// away.
+// copper: the designs stay.  The one exception is the "DC-BIAS" page's own
+// rule: a core that needed almost no gap needs a negative one at a smaller L
+// or current (the core without gap keeps the drop), and the page then shows
+// no design ("Value s is negativ").  That is a gap shrinking through 0 at a
+// real working point, not a working point jumping elsewhere on the curve.
 TEST_F(Adviser, RelaxingARequirementKeepsItsDesigns) {
   const TAdviserInputs base = Choke(0.2, 5, 1, 100);
   const TAdviserResults before = Advise(*catalogue, base);
-  const auto kept = Keys(before);
   struct Relaxation {
     const char* name;
     void (*apply)(TInductorRequirement&);
@@ -385,23 +415,36 @@ TEST_F(Adviser, RelaxingARequirementKeepsItsDesigns) {
       {"ripple 0.5", [](TInductorRequirement& q) { q.ripple = 0.5; }},
       {"fCu 0.5", [](TInductorRequirement& q) { q.fCu = 0.5; }},
   };
+  int removed = 0;
   for (const auto& relax : relaxations) {
     TAdviserInputs in = base;
     relax.apply(in.inductor);
     const auto after = Keys(Advise(*catalogue, in));
-    for (const auto& key : kept) {
-      if (after.count(key)) continue;
-      TDcBiasInputs bias;
-      bias.SetSelection(Core(key.first), Material(key.second));
+    for (const auto& d : before.inductors) {
+      if (after.count({d.kerntyp, d.gradeName})) continue;
+      const std::string where = std::string(relax.name) + ": " + (d.kerntyp + " / " + d.gradeName).toStdString();
+      const TAdviserCore& core = catalogue->cores[std::size_t(d.core)];
+      const TAdviserGrade& grade = catalogue->grades[std::size_t(d.grade)];
+      const TDcBiasPoint now = DesignDcBias(core.Ae, core.le, grade.mui, grade.Bs100, grade.mua0, in.inductor.L,
+                                            in.inductor.Idc, in.inductor.drop);
+      TDcBiasInputs bias;  // the page says so
+      bias.SetSelection(Core(d.kerntyp), Material(d.gradeName));
       bias.temperature = 1;
       bias.L = in.inductor.L;
       bias.Idc = in.inductor.Idc;
       bias.dmurev = in.inductor.drop;
       const TDcBiasResults page = CalculateDCBias(*dm, bias);
-      EXPECT_TRUE(!page.design && !page.warnings.empty() && page.warnings.front().text == kNegativeGap)
-          << relax.name << ": " << key.first.toStdString() << " / " << key.second.toStdString() << " was removed";
+      EXPECT_FALSE(page.design) << where;
+      EXPECT_EQ(page.warnings, (TWarnings{{kNegativeGap, "neBiasL"}})) << where << " was removed";
+      EXPECT_EQ(now.verdict, TDcBiasPoint::kNegativeGap) << where;
+      EXPECT_LT(now.s, 0) << where;  // a working point whose gap is negative
+      EXPECT_LT(d.s, 0.1) << where;  // it needed almost no gap before
+      EXPECT_LE(std::fabs(now.X0 - d.X0), 0.1) << where << ": the working point moved from " << d.X0 << " to "
+                                               << now.X0;
+      ++removed;
     }
   }
+  EXPECT_LE(removed, 3);
   TAdviserInputs flyback = Transformer(100, 100, 2);
   const auto transformers = Keys(Advise(*catalogue, flyback));
   flyback.transformer.dT = 60;
