@@ -17,6 +17,8 @@
 // wall time, counters give the main thread's CPU time per run (cpu_ms; the
 // machine may be shared) and the slowest single run (max_ms); the "max"
 // aggregate of max_ms is the slowest run of all repetitions.
+// bench/gui_bench_table.py makes the table of figures from the JSON output
+// (--benchmark_out=gui.json --benchmark_out_format=json).
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
