@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -182,6 +183,10 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   dblkcbbCore_->setObjectName(QStringLiteral("dblkcbbCore"));
   dblkcbbCore_->setMinimumWidth(160);
   dblkcbbCore_->setMaxVisibleItems(25);
+  // Every name is one line of the same font: the drop-down's list lays its
+  // hundreds of rows out without measuring each (it is laid out again on
+  // every font change, and a window gets several while it is built).
+  if (auto* rows = qobject_cast<QListView*>(dblkcbbCore_->view())) rows->setUniformItemSizes(true);
   core->BindList(dm_.adsCoreHeadList(),
                  [this] { return FieldColumn(*dm_.adsCoreHeadList(), QStringLiteral("Kerntyp")); });
   // The list is long: typed text narrows it ("ETD 3" offers the ETD 3x types).

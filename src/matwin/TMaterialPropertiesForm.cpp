@@ -204,10 +204,10 @@ void TMaterialPropertiesForm::RunPageShow(int page) {
     case PvFBT:
       pv_->tsPvvsFBTShow();
       break;
-    case CmplPerm:
-      complex_->tsCmplPermShow();
-      break;
     default:
+      // The complex-permeability page has no show step: the page-change
+      // handler that always follows clears its chart and draws the curve
+      // (a curve drawn here as well was drawn only to be thrown away).
       break;
   }
 }
