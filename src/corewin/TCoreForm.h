@@ -144,6 +144,12 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TNonsinusPage* nonsinus_ = nullptr;
   bool pageChangePending_ = false;
   bool syncing_ = false;
+  // The core type and material the user last picked: a page whose list
+  // lacks them shows another (and says so); the next page that lists them
+  // shows them again.  -1 = none picked yet.
+  int chosenCoreKey_ = -1;
+  int chosenMaterialKey_ = -1;
+  QString chosenCoreName_, chosenMaterialName_;
 };
 
 }  // namespace gb::corewin
