@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "AlValuePage.h"
 #include "DataOverviewPage.h"
@@ -31,6 +32,7 @@
 #include "widgets/ControlHelpers.h"
 #include "widgets/TFlowLayout.h"
 #include "widgets/TListComboBox.h"
+#include "widgets/TNumEdit.h"
 #include "widgets/Guarded.h"
 #include "calc/PageFilters.h"
 #include "calc/Ptrans.h"
@@ -435,6 +437,42 @@ void TCoreForm::dblkcbbMaterialClick(int index) {
   if (dm_.adsMaterialList()->CurrentIndex() >= 0) {
     chosenMaterialKey_ = static_cast<int>(dm_.adsMaterialList()->AsNumber(QStringLiteral("N")));
     chosenMaterialName_ = dm_.adsMaterialList()->AsText(QStringLiteral("Name"));
+  }
+  RunPageDispatch();
+}
+
+void TCoreForm::ShowDesign(int page, int coreKey, int materialKey, const QList<QPair<QString, double>>& inputs) {
+  gb::widgets::BusyCursor busy;
+  // The names a page that lacks them would give in its warning.
+  const auto name = [this](const char* sql, int key) {
+    const gb::data::TDataSet set = dm_.Query(QString::fromLatin1(sql), {{QStringLiteral("N"), key}});
+    return set.IsEmpty() ? QString() : set.Text(0, 0);
+  };
+  chosenCoreKey_ = coreKey;
+  chosenCoreName_ = name("SELECT Kerntyp FROM Kernform WHERE N = :N", coreKey);
+  chosenMaterialKey_ = materialKey;
+  chosenMaterialName_ = name("SELECT Name FROM Material WHERE N = :N", materialKey);
+  {
+    const QSignalBlocker blocker(pgMain_);
+    pgMain_->setCurrentIndex(page);
+  }
+  pgMainChange();  // the page's lists, positioned on the chosen core type and material
+  SetProfileAndHoleChecks();
+  FilterCoreVariants();
+  for (const auto& [box, value] : inputs) {
+    QWidget* widget = findChild<QWidget*>(box);
+    if (auto* edit = qobject_cast<gb::widgets::TNumEdit*>(widget)) {
+      edit->SetValue(value);
+    } else if (qobject_cast<QGroupBox*>(widget)) {
+      const QList<QRadioButton*> buttons = widget->findChildren<QRadioButton*>();
+      const auto index = static_cast<qsizetype>(value);
+      if (index < 0 || index >= buttons.size()) throw std::logic_error("no such choice in " + box.toStdString());
+      // Checked quietly: the calculation below runs once, with every input in place.
+      const QSignalBlocker quiet(buttons[index]);
+      buttons[index]->setChecked(true);
+    } else {
+      throw std::logic_error("no input box " + box.toStdString());
+    }
   }
   RunPageDispatch();
 }

@@ -4,6 +4,8 @@
 // copy of it.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QWidget>
 #include <memory>
 
@@ -64,6 +66,13 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   // Re-filters the lists for the active page, restores the selection and runs
   // the page's entry step (busy cursor while it runs).
   void pgMainChange();
+  // Shows a design worked out elsewhere (the design adviser) on `page`: the
+  // core type and material by their keys N, kept as the user's choice (the
+  // page says so when its list lacks them), the core type's displayed
+  // variant, then the page's boxes by object name (a group of radio
+  // buttons: the index of the button to check), then the page's
+  // calculation, once.  A box the page does not have throws std::logic_error.
+  void ShowDesign(int page, int coreKey, int materialKey, const QList<QPair<QString, double>>& inputs);
   // The chart the chart commands act on, or nullptr on pages without one.
   gb::charts::TChartView* ActiveChart() const;
 
