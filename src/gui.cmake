@@ -1,6 +1,6 @@
 # The windows, in layers: gb_widgets (what every window shares: numeric edit,
 # control helpers, reporter, save dialog, failure guard), gb_gui on top of it
-# (src/charts, src/corewin, src/matwin and the shell in src/app except
+# (src/charts, src/corewin, src/matwin, src/advwin and the shell in src/app except
 # main.cpp), and the program on top of that.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Charts PrintSupport)
 
@@ -16,7 +16,8 @@ file(GLOB GB_GUI_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.h
   ${CMAKE_SOURCE_DIR}/src/charts/*.cpp ${CMAKE_SOURCE_DIR}/src/charts/*.h
   ${CMAKE_SOURCE_DIR}/src/corewin/*.cpp ${CMAKE_SOURCE_DIR}/src/corewin/*.h
-  ${CMAKE_SOURCE_DIR}/src/matwin/*.cpp ${CMAKE_SOURCE_DIR}/src/matwin/*.h)
+  ${CMAKE_SOURCE_DIR}/src/matwin/*.cpp ${CMAKE_SOURCE_DIR}/src/matwin/*.h
+  ${CMAKE_SOURCE_DIR}/src/advwin/*.cpp ${CMAKE_SOURCE_DIR}/src/advwin/*.h)
 list(FILTER GB_GUI_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
 file(GLOB GB_GUI_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.qrc)
 

@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
 # The folders are layers: a folder includes only folders below it.
-#   magnetics < data < calc < widgets < charts < corewin, matwin < app
+#   magnetics < data < calc < widgets < charts < corewin, matwin, advwin < app
 # cli sits on calc.  Run as: cmake -DSRC=<src folder> -P Layering.cmake
 set(allowed_magnetics magnetics)
 set(allowed_data      magnetics data)
@@ -10,10 +10,11 @@ set(allowed_widgets   magnetics data calc widgets)
 set(allowed_charts    magnetics data calc widgets charts)
 set(allowed_corewin   magnetics data calc widgets charts corewin)
 set(allowed_matwin    magnetics data calc widgets charts matwin)
-set(allowed_app       magnetics data calc widgets charts corewin matwin app)
+set(allowed_advwin    magnetics data calc widgets charts advwin)
+set(allowed_app       magnetics data calc widgets charts corewin matwin advwin app)
 
 set(faults "")
-foreach(layer magnetics data calc cli widgets charts corewin matwin app)
+foreach(layer magnetics data calc cli widgets charts corewin matwin advwin app)
   file(GLOB_RECURSE files "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
   foreach(file IN LISTS files)
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")
