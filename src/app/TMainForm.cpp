@@ -30,6 +30,7 @@
 #include "TLicenceForm.h"
 #include "TMyFontClass.h"
 #include "VersionInfo.h"
+#include "advwin/TAdviserForm.h"
 #include "corewin/TCoreForm.h"
 #include "matwin/TMaterialPropertiesForm.h"
 
@@ -146,6 +147,8 @@ void TMainForm::CreateActions() {
       {"acCoreLossDensity", "Non-sinusoidal core loss density", "Core calculation", none, nullptr, std::nullopt},
       {"acZ", "Impedance Z", "Core calculation", none, nullptr, std::nullopt},
       {"acCoreCalculation", "Core calculations", "", none, nullptr, IconKind::Core},
+      {"acDesignAdviser", "Design adviser", "Core calculation", none,
+       "Search every core and grade for an inductor or a transformer", std::nullopt},
       {"acPrintChart", "Print chart", "Chart", QKeySequence(Qt::CTRL | Qt::Key_P), nullptr, IconKind::Print},
       {"acClearChart", "Clear chart", "Chart", none, nullptr, IconKind::ClearChart},
       {"acCopyChart", "Copy chart into clipboard", "Chart", none, nullptr, IconKind::CopyChart},
@@ -174,6 +177,7 @@ void TMainForm::CreateActions() {
     if (def.icon) action->setIcon(MakeIcon(*def.icon));
     addAction(action);  // shortcuts work wherever the action is shown
   }
+  Action("acDesignAdviser")->setIcon(gb::advwin::TAdviserForm::Icon());
 
   // Every command reports its own failures (see Guarded).
   const auto on = [this](const char* name, auto body) {
@@ -182,6 +186,7 @@ void TMainForm::CreateActions() {
   for (const PageCommand& command : kCoreCommands)
     on(command.name, [this, page = command.page] { OpenCoreWindow(page); });
   on("acCoreCalculation", [this] { OpenCoreWindow(0); });
+  on("acDesignAdviser", [this] { OpenAdviserWindow(); });
 
   for (const PageCommand& command : kMaterialCommands)
     on(command.name, [this, page = command.page] { OpenMaterialWindow(page); });
@@ -224,6 +229,8 @@ void TMainForm::CreateMenus() {
   mnuCore_ = bar->addMenu(QStringLiteral("Core calculation"));
   mnuCore_->setObjectName(QStringLiteral("mnuCore"));
   for (const PageCommand& command : kCoreCommands) mnuCore_->addAction(Action(command.name));
+  mnuCore_->addSeparator();
+  mnuCore_->addAction(Action("acDesignAdviser"));
 
   QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
   settings->setObjectName(QStringLiteral("mnuSettings"));
@@ -266,6 +273,7 @@ void TMainForm::CreateToolBar() {
   };
   dropDown("tbMaterial", "acMaterial", mnuMaterial_);
   dropDown("tbCore", "acCoreCalculation", mnuCore_);
+  bar->addAction(Action("acDesignAdviser"));
   bar->addSeparator();
   bar->addAction(Action("acPrintChart"));
   bar->addSeparator();
@@ -366,12 +374,50 @@ void TMainForm::OpenMaterialWindow(int page) {
   materialWindow_->showMaximized();
 }
 
+gb::advwin::TAdviserForm* TMainForm::AdviserForm() const {
+  return adviserWindow_ ? qobject_cast<gb::advwin::TAdviserForm*>(adviserWindow_->widget()) : nullptr;
+}
+
+void TMainForm::OpenAdviserWindow() {
+  if (!AdviserForm()) {
+    auto* form = new gb::advwin::TAdviserForm(dm_);
+    auto* window = new TChildWindow(form);
+    window->setWindowIcon(gb::advwin::TAdviserForm::Icon());
+    mdiArea_->addSubWindow(window);
+    adviserWindow_ = window;
+    connect(window, &TChildWindow::Closed, this, [this, window] {
+      if (adviserWindow_ == window) adviserWindow_ = nullptr;
+    });
+    // "Open design": the core window on the design's page.  One that exists
+    // comes forward as it is; the design then sets page, core, grade and
+    // inputs at once (no warning about a choice made there before).
+    static_assert(gb::advwin::kDcBiasPage == gb::corewin::TCoreForm::Bias &&
+                  gb::advwin::kPtransPage == gb::corewin::TCoreForm::PTrans);
+    connect(form, &gb::advwin::TAdviserForm::OpenDesignRequested, this,
+            [this](const gb::advwin::TAdviserDesignRequest& design) {
+              Guarded([this, design] {
+                if (CoreForm()) {
+                  coreWindow_->showMaximized();
+                  mdiArea_->setActiveSubWindow(coreWindow_);
+                } else {
+                  OpenCoreWindow(design.page);
+                }
+                CoreForm()->ShowDesign(design.page, design.coreKey, design.materialKey, design.inputs);
+              })();
+            });
+  }
+  adviserWindow_->showMaximized();
+  mdiArea_->setActiveSubWindow(adviserWindow_);
+}
+
 gb::charts::TChartView* TMainForm::ActiveChart() const {
   const QMdiSubWindow* window = mdiArea_->currentSubWindow();
   if (!window) return nullptr;
   if (const auto* core = qobject_cast<const gb::corewin::TCoreForm*>(window->widget())) return core->ActiveChart();
   if (const auto* material = qobject_cast<const gb::matwin::TMaterialPropertiesForm*>(window->widget()))
     return material->ActiveChart();
+  if (const auto* adviser = qobject_cast<const gb::advwin::TAdviserForm*>(window->widget()))
+    return adviser->ActiveChart();
   return nullptr;
 }
 
@@ -380,6 +426,7 @@ void TMainForm::ReapplyFontToChildren() {
   // The material properties window first, then the core window.
   if (auto* form = MaterialForm()) AppFont_->SetActualFont(form);
   if (auto* form = CoreForm()) AppFont_->SetActualFont(form);
+  if (auto* form = AdviserForm()) AppFont_->SetActualFont(form);
 }
 
 void TMainForm::RebuildWindowMenu() {

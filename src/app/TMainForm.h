@@ -30,6 +30,9 @@ class TMaterialPropertiesForm;
 namespace gb::charts {
 class TChartView;
 }
+namespace gb::advwin {
+class TAdviserForm;
+}
 
 namespace gb::app {
 
@@ -70,6 +73,7 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   bool MaterialPropertiesFormExist() const { return !materialWindow_.isNull(); }
   gb::corewin::TCoreForm* CoreForm() const;
   gb::matwin::TMaterialPropertiesForm* MaterialForm() const;
+  gb::advwin::TAdviserForm* AdviserForm() const;
   QMdiArea* MdiArea() const { return mdiArea_; }
   QMenu* WindowMenu() const { return mnuWindow_; }
 
@@ -78,6 +82,9 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   void OpenCoreWindow(int page);
   // The same for the material properties window.
   void OpenMaterialWindow(int page);
+  // Opens the design adviser window, or brings the one that exists forward.
+  // Its "Open design" shows the design in the core window.
+  void OpenAdviserWindow();
 
   // The chart of the active child window's page, or nullptr.
   gb::charts::TChartView* ActiveChart() const;
@@ -158,6 +165,7 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   QMenu* mnuWindow_ = nullptr;
   QPointer<TChildWindow> coreWindow_;
   QPointer<TChildWindow> materialWindow_;
+  QPointer<TChildWindow> adviserWindow_;
 
   UrlOpener urlOpener_;
   TSettingsForm::FontChooser fontChooser_;

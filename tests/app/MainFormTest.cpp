@@ -87,8 +87,14 @@ TEST(TMainForm, MenusAndToolBarInOrder) {
   ASSERT_NE(core, nullptr);
   EXPECT_EQ(core->defaultAction(), Command(*w.form, "acCoreCalculation"));
   EXPECT_EQ(core->popupMode(), QToolButton::MenuButtonPopup);
-  EXPECT_EQ(core->menu()->actions().size(), 9);
+  // The nine pages, then the design adviser after a separator.
+  ASSERT_EQ(core->menu()->actions().size(), 11);
   EXPECT_EQ(core->menu()->actions().at(4), Command(*w.form, "acDCBias"));
+  EXPECT_TRUE(core->menu()->actions().at(9)->isSeparator());
+  EXPECT_EQ(core->menu()->actions().at(10), Command(*w.form, "acDesignAdviser"));
+  const auto* bar = w.form->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->actions().contains(Command(*w.form, "acDesignAdviser"))) << "a button of its own";
   const auto* exportButton = w.form->findChild<QToolButton*>(QStringLiteral("tbExport"));
   ASSERT_NE(exportButton, nullptr);
   EXPECT_EQ(exportButton->menu()->actions().size(), 5);
