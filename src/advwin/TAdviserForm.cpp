@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>
+#include <QEvent>
 #include <QSignalBlocker>
 #include <QComboBox>
 #include <QFormLayout>
@@ -151,7 +152,9 @@ TNumEdit* TAdviserForm::AddBox(QFormLayout* form, QWidget* parent, const char* n
   edit->setAccessibleName(label);
   edit->setToolTip(tip);
   edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  edit->setMinimumWidth(90);
+  // Wide enough for any requirement's figures; the table and chart get the rest.
+  edit->setMinimumWidth(80);
+  edit->setMaximumWidth(120);
   // The sweep refuses a value outside its range with the box's label; the
   // box itself refuses only a text that is no number.
   edit->SetRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
@@ -247,6 +250,7 @@ void TAdviserForm::BuildRequirement(QWidget* owner, QVBoxLayout* panel) {
     widget->setObjectName(QLatin1String(name));
     widget->setAccessibleName(caption);
     widget->setUniformItemSizes(true);
+    widget->setMaximumWidth(200);
     label->setBuddy(widget);
     fil->addWidget(widget);
     QListWidget* target = widget;
@@ -312,8 +316,16 @@ void TAdviserForm::BuildResults(QWidget* right) {
   lblWarnings_ = new QLabel(right);
   lblWarnings_->setObjectName(QStringLiteral("lblAdviseWarnings"));
   lblWarnings_->setWordWrap(true);
-  lblWarnings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblWarnings_->setTextFormat(Qt::RichText);
+  lblWarnings_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                        Qt::LinksAccessibleByKeyboard);
   lblWarnings_->setVisible(false);
+  // The notes in short (their first clause), the whole on demand: the table
+  // and the chart keep the room on a small window.
+  connect(lblWarnings_, &QLabel::linkActivated, this, [this] {
+    warningsExpanded_ = !warningsExpanded_;
+    ShowWarnings();
+  });
   layout->addWidget(lblSummary_);
   layout->addWidget(lblWarnings_);
 
@@ -385,6 +397,7 @@ void TAdviserForm::BuildResults(QWidget* right) {
   // Default order: smallest Ve, then the lowest loss (ties keep the rank order).
   table_->sortByColumn(kIndVe, Qt::AscendingOrder);
   connect(table_, &QTableView::doubleClicked, this, Guarded([this] { OpenDesign(); }));
+  table_->installEventFilter(this);  // a new font: new column widths and row heights
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CurrentRowChanged(); });
 
   chart_ = new gb::charts::TChartView(split);
@@ -443,10 +456,9 @@ void TAdviserForm::ModeToggled() {
   runner_->Cancel();
   model_->Clear(Mode());
   table_->sortByColumn(inductor ? int(kIndVe) : int(kTrVe), Qt::AscendingOrder);
-  chart_->SetTitle(inductor ? QStringLiteral("Designs: Ve against total loss")
-                            : QStringLiteral("Designs: Ve against Ptrans margin"));
+  chart_->SetTitle(inductor ? QStringLiteral("Ve against total loss") : QStringLiteral("Ve against Ptrans margin"));
   chart_->SetBottomAxis(QStringLiteral("Ve [mm³]"), true);
-  chart_->SetLeftAxis(inductor ? QStringLiteral("Ptotal [W]") : QStringLiteral("Ptrans / P"), inductor);
+  chart_->SetLeftAxis(inductor ? QStringLiteral("Ptotal [W]") : QStringLiteral("Ptrans / P"), true);
   DrawChart();
   RequirementEdited();
 }
@@ -542,8 +554,8 @@ void TAdviserForm::ShowRefusal(const TReading& reading, bool explicitRun) {
   pbSweep_->setValue(0);
   btnCancel_->setEnabled(false);
   SetSummary(QStringLiteral("The requirement is refused: ") + reading.refusal, true);
-  lblWarnings_->clear();
-  lblWarnings_->setVisible(false);
+  warnings_.clear();
+  ShowWarnings();
   if (explicitRun) {
     gb::widgets::ShowWarning(reading.refusal, this);
     if (reading.field) {
@@ -572,8 +584,8 @@ void TAdviserForm::StartSweep(bool explicitRun) {
   model_->Clear(reading.inputs.mode);
   table_->resizeColumnsToContents();
   DrawChart();
-  lblWarnings_->clear();
-  lblWarnings_->setVisible(false);
+  warnings_.clear();
+  ShowWarnings();
   SetSummary(QStringLiteral("Searching …"));
   pbSweep_->setRange(0, 1);
   pbSweep_->setValue(0);
@@ -615,8 +627,8 @@ void TAdviserForm::ShowResult(const gb::calc::TAdviserResults& results) {
   table_->resizeColumnsToContents();
   if (current >= 0) SelectModelRow(model_->RowOf(core, grade));
   SetSummary(AdviserSummary(shownInputs_, results, runner_->Done()));
-  lblWarnings_->setText(results.warnings.join(QLatin1Char('\n')));
-  lblWarnings_->setVisible(!results.warnings.isEmpty());
+  warnings_ = results.warnings;
+  ShowWarnings();
   DrawChart();
   emit SweepFinished();
 }
@@ -640,7 +652,27 @@ void TAdviserForm::SetSummary(const QString& text, bool refusal) {
 }
 
 QString TAdviserForm::SummaryText() const { return lblSummary_->text(); }
-QString TAdviserForm::WarningsText() const { return lblWarnings_->text(); }
+QString TAdviserForm::WarningsText() const { return warnings_.join(QLatin1Char('\n')); }
+
+void TAdviserForm::ShowWarnings() {
+  QStringList lines;
+  bool shortened = false;
+  for (const QString& warning : warnings_) {
+    QString line = warning;
+    const qsizetype clause = line.indexOf(QStringLiteral(": "));
+    if (!warningsExpanded_ && clause > 0) {
+      line = line.left(clause) + QLatin1Char('.');
+      shortened = true;
+    }
+    lines << line.toHtmlEscaped();
+  }
+  QString html = lines.join(QStringLiteral("<br>"));
+  if (shortened || warningsExpanded_)
+    html += warningsExpanded_ ? QStringLiteral(" <a href=\"less\">less</a>") : QStringLiteral(" <a href=\"more\">why</a>");
+  lblWarnings_->setText(html);
+  lblWarnings_->setToolTip(warnings_.join(QLatin1Char('\n')));
+  lblWarnings_->setVisible(!warnings_.isEmpty());
+}
 
 void TAdviserForm::SetBestPerFamily(bool on) {
   if (cbBestPerFamily_->isChecked() != on) {
@@ -673,6 +705,15 @@ void TAdviserForm::SelectModelRow(int modelRow) {
 void TAdviserForm::CurrentRowChanged() {
   btnOpen_->setEnabled(CurrentModelRow() >= 0);
   MarkCurrentPoint();
+}
+
+bool TAdviserForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_ && event->type() == QEvent::FontChange)
+    QTimer::singleShot(0, this, [this] {
+      table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+      table_->resizeColumnsToContents();
+    });
+  return QWidget::eventFilter(watched, event);
 }
 
 // ---- chart ----------------------------------------------------------------
@@ -720,7 +761,7 @@ void TAdviserForm::EnsureSeries() {
   }
   if (!markSeries_) {
     auto* s = new QScatterSeries();
-    s->setName(QStringLiteral("Selected design"));
+    s->setName(QStringLiteral("Selected"));
     s->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     s->setMarkerSize(13);
     s->setColor(Qt::transparent);

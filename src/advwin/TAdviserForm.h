@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -136,6 +137,9 @@ class TAdviserForm : public QWidget, public gb::widgets::TTamiqForm {
   // A sweep ended (done, cancelled or failed) and its result is shown.
   void SweepFinished();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   struct TReading {
     gb::calc::TAdviserInputs inputs;
@@ -162,6 +166,7 @@ class TAdviserForm : public QWidget, public gb::widgets::TTamiqForm {
   void CurrentRowChanged();
   void EnsureSeries();
   void SetSummary(const QString& text, bool refusal = false);
+  void ShowWarnings();
 
   gb::data::TDm& dm_;
   std::shared_ptr<const gb::calc::TAdviserCatalogue> catalogue_;
@@ -207,6 +212,8 @@ class TAdviserForm : public QWidget, public gb::widgets::TTamiqForm {
   QPushButton* btnCopy_ = nullptr;
 
   gb::calc::TAdviserInputs shownInputs_;
+  QStringList warnings_;
+  bool warningsExpanded_ = false;
   bool chartDirty_ = false;
 };
 
