@@ -29,6 +29,7 @@
 #include "widgets/ControlHelpers.h"
 #include "widgets/TFlowLayout.h"
 #include "widgets/TListComboBox.h"
+#include "widgets/TWholeNumberBox.h"
 #include "widgets/Guarded.h"
 #include "calc/PageFilters.h"
 #include "calc/Ptrans.h"
@@ -215,7 +216,11 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
 
   lblTurns_ = new QLabel(QStringLiteral("N [-]"), band);
   lblTurns_->setObjectName(QStringLiteral("lblTurns"));
-  edtTurns_ = new QSpinBox(band);
+  // Shows what is typed; "2.5" is refused naming the box and its range, not
+  // read as 25.
+  auto* turns = new gb::widgets::TWholeNumberBox(band);
+  turns->SetCaption(QStringLiteral("N [-]"));
+  edtTurns_ = turns;
   edtTurns_->setObjectName(QStringLiteral("edtTurns"));
   lblTurns_->setBuddy(edtTurns_);
   edtTurns_->setAccessibleName(QStringLiteral("N [-]"));

@@ -54,7 +54,7 @@ std::optional<double> TNumEdit::Parse(const QString& raw) const {
 }
 
 std::optional<double> TNumEdit::TryValue() const {
-  if (!isModified()) return value_;
+  if (!isModified()) return empty_ ? std::nullopt : std::optional<double>(value_);
   const auto parsed = Parse(text());
   if (!parsed || *parsed < minimum_ || *parsed > maximum_) return std::nullopt;
   return parsed;
@@ -81,16 +81,26 @@ double TNumEdit::Value() {
 }
 
 void TNumEdit::SetValue(double value) {
-  const bool changed = value != value_;
+  const bool changed = value != value_ || empty_;
   value_ = value;
+  empty_ = false;
   setText(hasFocus() && !isReadOnly() ? QString::fromStdString(gb::magnetics::FormatGeneral(value)) : Format(value));
   setModified(false);
   if (changed) emit ValueChanged(value);
 }
 
+void TNumEdit::Clear() {
+  value_ = 0;
+  empty_ = true;
+  setText(QString());
+  setModified(false);
+}
+
+QString TNumEdit::Shown() const { return empty_ ? QString() : Format(value_); }
+
 void TNumEdit::SetDecimals(int decimals) {
   decimals_ = decimals;
-  if (!isModified()) setText(Format(value_));
+  if (!isModified()) setText(Shown());
 }
 
 void TNumEdit::SetRange(double minimum, double maximum) {
@@ -100,7 +110,7 @@ void TNumEdit::SetRange(double minimum, double maximum) {
 
 void TNumEdit::SetThousandSeparator(bool on) {
   thousands_ = on;
-  if (!isModified()) setText(Format(value_));
+  if (!isModified()) setText(Shown());
 }
 
 void TNumEdit::SetReadOnlyResult(bool on) {
@@ -115,7 +125,7 @@ void TNumEdit::Commit() {
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
   // While typing, the plain form without thousands separators.
-  if (!isReadOnly() && !isModified()) {
+  if (!isReadOnly() && !isModified() && !empty_) {
     setText(QString::fromStdString(gb::magnetics::FormatGeneral(value_)));
     setModified(false);
   }
@@ -124,7 +134,7 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
   Commit();
-  if (!isModified()) setText(Format(value_));
+  if (!isModified()) setText(Shown());
   QLineEdit::focusOutEvent(event);
 }
 
