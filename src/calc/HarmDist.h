@@ -106,12 +106,11 @@ TWarnings CheckHarmDistInput(const THarmDistInputs& in);
 struct THarmDistResults {
   std::optional<THarmGroup1> group1;  // derived from input 2: write into group 1
   std::optional<THarmGroup2> group2;  // derived from input 1: write into group 2
-  std::optional<double> k3c;          // dB, integer; unset: the box keeps its value
-  // Why k3c was not computed although nothing was refused (no data at T): the
-  // page keeps its box without a word, gaussbench-cli lists it.
-  QString k3cMissing;
+  std::optional<double> k3c;          // dB, integer; unset: the page empties its box
+  // Refusals, and why k3c was not computed (no table data at T: naming the
+  // temperatures the material's tables cover).
   TWarnings warnings;
-  bool refused = false;  // an input was refused: the page clears k3c
+  bool refused = false;  // an input was refused
 };
 
 THarmDistResults CalculateHarmonicDistortion(const gb::data::TDm& dm, const THarmDistInputs& in);
@@ -145,6 +144,8 @@ inline const QString kMustBePositive = QStringLiteral("Value must be greater tha
 QString FcuOutOfRangeText();  // "fCu out of range (0.25 - 0.75). Please check your design!"
 inline const QString kLessThanOneTurn =
     QStringLiteral("The design gives less than one turn! Please check R1, R2, fCu and L1.");
+inline const QString kNoDistortionFactor =
+    QStringLiteral("k3c not computed: the distortion factor is no positive number for these inputs.");
 inline const QString kL1AboveUngapped =
     QStringLiteral("L1 is higher than the inductance of N1 turns on the core without air gap! Please check L1 and the turns.");
 

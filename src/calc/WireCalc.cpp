@@ -71,6 +71,7 @@ bool ChooseWire(const gb::data::TDm& dm, const TWireInputs& in, TWireResults& ou
   out.wireLength = 0;
   if (in.An == 0 || in.hWickel == 0) {
     out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.clear = true;
     return false;
   }
   // Entering the page refuses without a word: the box only gets the focus.
@@ -132,8 +133,6 @@ TWireResults CalculateWire(const gb::data::TDm& dm, const TWireInputs& in) {
   double rdc = 0;
   if (in.Ln == 0) {
     out.warnings.push_back({kInvalidCoreInputData, {}});
-    out.rdc = 0;
-    out.rac = 0;
   } else {
     rdc = gb::magnetics::RhoCopper * (in.Ln * 0.001) * n / (gb::magnetics::Pi / 4 * (d * 0.001) * (d * 0.001));
     out.rdc = RoundShown(rdc, 3);
@@ -143,17 +142,15 @@ TWireResults CalculateWire(const gb::data::TDm& dm, const TWireInputs& in) {
 
   if (!(rdc > 0)) return out;
   const double f = in.neWireFreq;
-  if (!in.interactive) {
-    out.rac = 0;  // the new Rdc has no Rac yet
-    return out;
-  }
+  // Entering the page computes no Rac: its box stays empty beside the new Rdc
+  // (an Rac of 0 beside an Rdc of 5 Ω would be no number at all).
+  if (!in.interactive) return out;
   out.dp = RoundShown(gb::magnetics::GetSkin(f), 3);
   // Rac from the exact Rdc: the shown Rdc has three decimals only, which for
   // a few turns of thick wire is a rounding error of tens of percent.
   const double fr = gb::magnetics::GetFr(d, f, in.neLayer);
   if (!(fr > 0) || !std::isfinite(fr)) {
     out.warnings.push_back({kRacBeyondDowell, QStringLiteral("neWireFreq")});
-    out.rac = 0;
     return out;
   }
   out.rac = RoundShown(fr * rdc, 2);

@@ -64,12 +64,13 @@ struct TWireResults {
   std::optional<double> rdc;  // Ω, 3 decimals
   std::optional<TCurve> curve;
   std::optional<double> dp;   // skin depth, mm, 3 decimals
-  std::optional<double> rac;  // Ω, 2 decimals, from the exact Rdc; 0 = not computed for the shown Rdc
+  std::optional<double> rac;  // Ω, 2 decimals, from the exact Rdc; unset = not computed for this wire
   // Rac/Rdc at f (Dowell's factor), unrounded: what "Get Rac/Rdc" of Ptrans takes.
   std::optional<double> racRdc;
   TWarnings warnings;
-  // The inputs were refused or no wire fits them: the page empties its result
-  // boxes (nothing shown may belong to other inputs).
+  // The inputs were refused, the core lacks its winding data or no wire fits
+  // them: nothing is computed.  (The page empties every result box it gets no
+  // value for: nothing shown may belong to other inputs.)
   bool clear = false;
   // An input box that gets the focus without a message (entering the page with N = 0).
   QString focus;

@@ -24,9 +24,11 @@ namespace {
 gb::widgets::TNumEdit* NumEdit(const QString& name, double value, bool readOnly, QWidget* parent) {
   auto* edit = new gb::widgets::TNumEdit(parent);
   edit->setObjectName(name);
-  edit->SetValue(value);
   edit->SetReadOnlyResult(readOnly);
-  if (!readOnly) edit->SetRange(0, 1e12);
+  if (readOnly)
+    edit->Clear();  // no result before a calculation
+  else
+    edit->SetValue(value);
   edit->setMinimumWidth(110);
   return edit;
 }
@@ -79,8 +81,8 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
   neLN_ = NumEdit("neLN", 0, false, box3);
   neLN_->SetRange(-1e12, 1e12);
   connect(neLN_, &QLineEdit::textEdited, this, [this] {
-    groups_[2].result->clear();
-    groups_[2].mue->clear();
+    groups_[2].result->Clear();
+    groups_[2].mue->Clear();
   });
   auto* grid3 = box3->findChild<QGridLayout*>();
   auto* nLabel = new QLabel(QStringLiteral("N"), box3);
@@ -149,8 +151,8 @@ QWidget* TAlValuePage::BuildGroup(Group& g, const QString& name, const QString& 
   const int index = static_cast<int>(&g - groups_);
   // A result never stands beside an input it was not computed from.
   connect(g.input, &QLineEdit::textEdited, this, [&g] {
-    g.result->clear();
-    g.mue->clear();
+    g.result->Clear();
+    g.mue->Clear();
   });
   for (int i = 0; i < 2; ++i)
     connect(g.items[i], &QRadioButton::clicked, this, gb::widgets::Guarded([this, index, i] { SetInputItem(index, i); }));
@@ -175,8 +177,8 @@ void TAlValuePage::SetInputItem(int group, int item) {
 
 void TAlValuePage::ClearResults() {
   for (Group& g : groups_) {
-    g.result->clear();
-    g.mue->clear();
+    g.result->Clear();
+    g.mue->Clear();
   }
   resultsFor_.clear();
 }

@@ -55,7 +55,7 @@ TNumEdit* Result(const QString& name, const QString& caption, int decimals, QWid
   QFont bold = edit->font();
   bold.setBold(true);
   edit->setFont(bold);
-  edit->clear();
+  edit->Clear();
   return edit;
 }
 
@@ -198,6 +198,13 @@ TDcBiasPage::TDcBiasPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
             if (form_.Action(QStringLiteral("acPlotDCBias"))->isEnabled()) PlotDCBias();
           }));
   connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TDcBiasPage::ShowReading);
+
+  // A typed input makes what it gave stale: the design its inputs, the plot's
+  // L its AL and N.
+  for (TNumEdit* edit : {neBiasL_, neBiasIdc_, neBiasDmurev_})
+    connect(edit, &QLineEdit::textEdited, this, [this] { ClearOutputs(); });
+  for (TNumEdit* edit : {neBiasPlotAl_, neBiasPlotN_})
+    connect(edit, &QLineEdit::textEdited, this, [this] { neBiasPlotL_->Clear(); });
 }
 
 int TDcBiasPage::XAxis() const { return rbX_[0]->isChecked() ? 0 : 1; }
@@ -209,8 +216,18 @@ int TDcBiasPage::YAxis() const {
 }
 
 void TDcBiasPage::ClearOutputs() {
-  for (TNumEdit* e : {neBiasS_, neBiasAl_, neBiasN_, neBiasMue_}) e->clear();
+  for (TNumEdit* e : {neBiasS_, neBiasAl_, neBiasN_, neBiasMue_}) e->Clear();
   edtBiasD_->clear();
+  resultsFor_.clear();
+}
+
+QString TDcBiasPage::SelectionKey() const {
+  return form_.CoreKey() + QLatin1Char('/') + form_.MaterialKey() + QLatin1Char('/') +
+         QString::number(form_.TemperatureIndex());
+}
+
+void TDcBiasPage::DropStaleResults() {
+  if (!resultsFor_.isEmpty() && resultsFor_ != SelectionKey()) ClearOutputs();
 }
 
 void TDcBiasPage::CalculateDCBias(bool CopyToPlot) {
@@ -240,6 +257,7 @@ void TDcBiasPage::CalculateDCBias(bool CopyToPlot) {
     neBiasN_->SetValue(r.design->n);
     neBiasMue_->SetValue(r.design->mue);
     edtBiasD_->setText(r.design->wire);
+    resultsFor_ = SelectionKey();
   } else {
     ClearOutputs();
   }

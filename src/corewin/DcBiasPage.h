@@ -38,8 +38,12 @@ class TDcBiasPage : public QWidget {
   void rgBiasYAxisClick();
   // The data-point reader.
   void ShowReading(const QPointF& value);
+  // A new core, material or temperature: a design of another selection is
+  // emptied.
+  void DropStaleResults();
 
  private:
+  QString SelectionKey() const;
   int XAxis() const;
   int YAxis() const;
   void AxisChanged();
@@ -62,6 +66,7 @@ class TDcBiasPage : public QWidget {
   gb::widgets::TNumEdit* neBiasPlotL_ = nullptr;
   QLabel* lblDTPX_ = nullptr;
   QLabel* lblDTPY_ = nullptr;
+  QString resultsFor_;  // the selection the shown design belongs to ("" = none shown)
 };
 
 }  // namespace gb::corewin

@@ -73,8 +73,11 @@ double TNumEdit::Value() {
   if (*parsed < minimum_ || *parsed > maximum_) {
     setFocus();
     selectAll();
-    throw InvalidNumericValue(QStringLiteral("Invalid numeric value \"%1\"%2: allowed from %3 to %4!")
-                                  .arg(typed, name, Format(minimum_), Format(maximum_)));
+    // The range as the other refusals say it: "f [kHz] must be from 0.001 to 100000!"
+    const auto plain = [](double v) { return QString::fromStdString(gb::magnetics::FormatGeneral(v, 15, '.')); };
+    throw InvalidNumericValue(QStringLiteral("%1 must be from %2 to %3!")
+                                  .arg(caption_.isEmpty() ? QStringLiteral("The value") : caption_, plain(minimum_),
+                                       plain(maximum_)));
   }
   SetValue(*parsed);
   return value_;

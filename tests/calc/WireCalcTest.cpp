@@ -145,7 +145,7 @@ TEST_F(Wire, RefusalsAndWhatTheyLeave) {
     const TWireResults r = CalculateWire(dm_, c.in);
     EXPECT_EQ(r.warnings, c.warnings) << c.what;
     EXPECT_EQ(r.focus, c.focus) << c.what;
-    EXPECT_EQ(r.clear, !c.focus.isEmpty()) << c.what;  // the page empties its results
+    EXPECT_TRUE(r.clear) << c.what;  // nothing computed: the page empties its results
     EXPECT_FALSE(r.wire || r.fw || r.rdc || r.curve || r.rac) << c.what;
     EXPECT_EQ(r.wireLength, 0) << c.what;
   }
@@ -157,8 +157,8 @@ TEST_F(Wire, WithoutLnNoResistanceButTheCurve) {
   const TWireResults r = CalculateWire(dm_, in);
   EXPECT_EQ(r.warnings, (TWarnings{{kInvalidCoreInputData, {}}}));
   EXPECT_EQ(r.wire, QStringLiteral("0.5 (AWG 24)"));
-  EXPECT_EQ(r.rdc, 0);  // no stale Rdc/Rac pair from an earlier core
-  EXPECT_EQ(r.rac, 0);
+  EXPECT_FALSE(r.rdc);  // none: the page empties Rdc and Rac
+  EXPECT_FALSE(r.rac);
   EXPECT_TRUE(r.curve);
 }
 
@@ -168,14 +168,14 @@ TEST_F(Wire, EnteringThePageComputesNoRac) {
   EXPECT_EQ(r.rdc, 0.109);
   EXPECT_TRUE(r.curve);
   EXPECT_FALSE(r.dp);
-  EXPECT_EQ(r.rac, 0);  // the Rac of an earlier wire is cleared
+  EXPECT_FALSE(r.rac);  // none for this wire yet: the page empties the box
 
   // The frequency plays no part here: no refusal of f = 0 on entering the page.
   const TWireResults noFrequency = CalculateWire(dm_, Inputs(20, 1, 0, false));
   EXPECT_TRUE(noFrequency.warnings.empty());
   EXPECT_EQ(noFrequency.rdc, 0.109);
   EXPECT_FALSE(noFrequency.dp);
-  EXPECT_EQ(noFrequency.rac, 0);
+  EXPECT_FALSE(noFrequency.rac);
   EXPECT_FALSE(noFrequency.racRdc);
 }
 

@@ -178,9 +178,19 @@ TEST_F(MaterialWindow, ComplexCurvesWidenTheAxisAndKeepEarlierParameters) {
   f->SetValue(100);
   form_->ComplexPage()->acCalcComplexPerm()->trigger();
   EXPECT_EQ(result->TryValue(), 4000);
+  // Outside the table: the message names the box and the table's
+  // frequencies, and no value of another frequency stays.
   f->SetValue(2000);
   form_->ComplexPage()->acCalcComplexPerm()->trigger();
-  EXPECT_EQ(result->TryValue(), 4000);
+  ASSERT_EQ(messages_.Texts().size(), 1);
+  EXPECT_TRUE(messages_.Texts()[0].startsWith("No value at f = 2000 kHz")) << messages_.Texts()[0].toStdString();
+  EXPECT_TRUE(messages_.Texts()[0].contains("\nf [kHz] must be from ")) << messages_.Texts()[0].toStdString();
+  EXPECT_TRUE(result->IsEmpty());
+  messages_.Clear();
+  // A value read for one material does not stay beside another's curve.
+  f->SetValue(100);
+  form_->ComplexPage()->acCalcComplexPerm()->trigger();
+  ASSERT_EQ(result->TryValue(), 4000);
 
   // Entering the page again starts afresh.
   GoToPage(Form::MatSpec);
@@ -191,6 +201,7 @@ TEST_F(MaterialWindow, ComplexCurvesWidenTheAxisAndKeepEarlierParameters) {
   // A material without complex data keeps an empty curve and says so.
   Pick("DUP");
   EXPECT_EQ(messages_.Texts(), QStringList{kNoData});
+  EXPECT_TRUE(result->IsEmpty());
   ASSERT_EQ(chart->CurveCount(), 2);
   EXPECT_EQ(chart->Curves()[1]->count(), 0);
 }
