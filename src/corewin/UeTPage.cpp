@@ -56,7 +56,10 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   auto* gapForm = new QFormLayout(gap);
   neUes_ = new gb::widgets::TNumEdit(gap);
   neUes_->setObjectName(QStringLiteral("neUes"));
-  neUes_->SetRange(0, 1e6);
+  // The calculation refuses a negative gap and one as long as the core's
+  // magnetic path le (naming le); T1 outside the material's µi table is
+  // refused with the table's range.  The boxes refuse only a text that is no
+  // number.
   neUes_->SetCaption(QStringLiteral("s [mm]"));
   neMue25_ = new gb::widgets::TNumEdit(gap);
   neMue25_->setObjectName(QStringLiteral("neMue25"));
@@ -76,7 +79,6 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   neUeTemp_ = new gb::widgets::TNumEdit(mode);
   neUeTemp_->setObjectName(QStringLiteral("neUeTemp"));
   neUeTemp_->SetDecimals(0);
-  neUeTemp_->SetRange(-273, 1000);
   neUeTemp_->SetValue(25);
   neUeTemp_->SetCaption(QStringLiteral("T [°C]"));
   auto* t1Row = new QHBoxLayout();

@@ -13,7 +13,10 @@ QString ErrorReportText(const QString& message) {
       QStringLiteral("No data for this selection!"),
       QStringLiteral("Window fill factor surpassed 100%!"),
   };
-  bool unchanged = message.contains(QStringLiteral("Invalid numeric value"));
+  // A box's refusal of its text names the box already ("Invalid numeric
+  // value …", "T [°C] must be from -55 to 250!").
+  bool unchanged = message.contains(QStringLiteral("Invalid numeric value")) ||
+                   message.contains(QStringLiteral(" must be from "));
   for (const QString& text : shownAsTheyAre) unchanged = unchanged || message == text;
   // A catalogue that cannot be read says so in its own words, as a sentence.
   const bool catalogue = message.startsWith(QLatin1String("the catalogue is damaged: ")) ||

@@ -6,6 +6,9 @@
 #include <exception>
 #include <utility>
 
+#include "widgets/Reporter.h"
+#include "widgets/TNumEdit.h"
+
 namespace gb::widgets {
 
 // The text the error box shows for a failure message: the catalogue's and
@@ -34,6 +37,11 @@ auto Guarded(Body body) {
   return [body = std::move(body)]() mutable {
     try {
       body();
+    } catch (const InvalidNumericValue& e) {
+      // A typed value the box refuses: a warning naming the box, as the
+      // calculations' own refusals are.
+      RestoreNormalCursor();
+      ShowWarning(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
       ReportFailure(QString::fromUtf8(e.what()));
     } catch (...) {
