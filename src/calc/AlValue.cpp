@@ -64,7 +64,7 @@ std::optional<QString> ImpossibleAl(const TAlInputs& in, double al) {
 
 void WithoutFringeFlux(const TAlInputs& in, TAlResults& out) {
   if (in.Ae == 0 || in.le == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(kCoreAeLe), {}});
     return;
   }
   double result = 0, mue = 0;
@@ -108,7 +108,7 @@ void InductanceFromAl(const TAlInputs& in, TAlResults& out) {
     return;
   }
   if (in.Ae == 0 || in.le == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(kCoreAeLe), {}});
     return;
   }
   // L = AL·N² is plain arithmetic and stays; µe only where some gap gives
@@ -174,7 +174,7 @@ void WithFringeFlux(const TAlInputs& in, TAlResults& out) {
   const double leM = in.le / 1000;
   const double aeM = in.Ae / 1e6;
   if (leM == 0 || aeM == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(kCoreAeLe), {}});
     return;
   }
   const double mue = RoundHalfEven(leM * alHenry / (gb::magnetics::Mu0 * aeM), 0);

@@ -137,7 +137,7 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
     return refuse(refused.front().text, refused.front().focus);
   out.plotL = m::RoundHalfEven(m::GetL2(in.plotAl, in.plotN), 4);
 
-  if (in.Ae == 0 || in.le == 0) return refuse(kInvalidCoreInputData, {});
+  if (in.Ae == 0 || in.le == 0) return refuse(InvalidCoreInputData(kCoreAeLe), {});
   // The model divides by µi and by µa(0).
   if (!(in.mui > 0) || !(Bs > 0)) return refuse(kNoMaterialData, QStringLiteral("dblkcbbMaterial"));
   // A typed AL above that of the core without gap would need a negative gap:
@@ -181,7 +181,7 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
   if (overloaded) {
     out.warnings.push_back({BiasOverloadText(in.L, in.Idc, in.dmurev), QStringLiteral("neBiasL")});
   } else if (s < 0 || !balanced) {
-    out.warnings.push_back({kNegativeGap, QStringLiteral("neBiasL")});
+    out.warnings.push_back({kNegativeGap + kNegativeGapHelp, QStringLiteral("neBiasL")});
   } else if (!std::isfinite(mue) || !std::isfinite(n) || design.al == 0 || design.n == 0 || design.mue < 1) {
     out.warnings.push_back({kNoBiasDesign, QStringLiteral("neBiasL")});
   } else {

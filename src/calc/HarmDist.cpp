@@ -103,7 +103,10 @@ namespace {
 // A value the formulas divide by or take a root of: refused when not positive.
 bool Positive(double value, const char* focus, TWarnings& warnings) {
   if (value > 0) return true;
-  warnings.push_back({kMustBePositive, QString::fromLatin1(focus)});
+  const QString box = QString::fromLatin1(focus);
+  // The second line names the box as labelled and its range.
+  const TInputRange* range = RangeOfBox(kHarmDistRanges, box);
+  warnings.push_back({range ? kMustBePositive + QLatin1Char('\n') + OutOfRangeText(*range) : kMustBePositive, box});
   return false;
 }
 
@@ -140,7 +143,7 @@ Step CalcTurnsFromResistances(const gb::data::TDm& dm, const THarmDistInputs& in
       !Positive(g.R2, "neInput1R2", out.warnings) || !Positive(g.fCu, "neInput1fCu", out.warnings))
     return Step::Stop;
   if (in.An < 0 || in.Ln < 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(QStringLiteral("valid An [mm²] or Ln [mm]")), {}});
     return Step::Stop;
   }
 
@@ -185,7 +188,7 @@ Step CalcResistancesFromTurns(const THarmDistInputs& in, THarmDistResults& out) 
       !Positive(d2, "cbInput2D2", out.warnings))
     return Step::Stop;
   if (in.An < 0 || in.Ln < 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(QStringLiteral("valid An [mm²] or Ln [mm]")), {}});
     return Step::Stop;
   }
 
@@ -219,7 +222,7 @@ void CalculateK3c(const gb::data::TDm& dm, const THarmDistInputs& in, const THar
                   THarmDistResults& out) {
   const double T = gb::magnetics::dVal(in.T.toStdString());
   if (in.Ae == 0 || in.le == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(kCoreAeLe), {}});
     return;
   }
   if (in.CDF == 0) {
@@ -234,7 +237,7 @@ void CalculateK3c(const gb::data::TDm& dm, const THarmDistInputs& in, const THar
       !Positive(in.Rs, "neccRs", out.warnings) || !Positive(in.Rl, "neccRl", out.warnings))
     return;
   if (in.Ae < 0 || in.le < 0 || in.CDF < 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(QStringLiteral("valid Ae [mm²], le [mm] or CDF")), {}});
     return;
   }
 

@@ -75,7 +75,7 @@ struct THarmDistInputs {
 //   turn ratio N1, N2 0.001 … 1000 each;  L1 (25°C) [mH] 0.0001 … 100000;
 //   R1, R2 [Ω] 0.000001 … 10⁶: one turn of thick copper has some 100 µΩ;
 //   fCu: the copper space factor 0.01 … 1;
-//   N1, N2 1 … 100000 turns;  Al (25°C) [nH] 0.01 … 100000 (the largest AL of
+//   N1, N2 1 … 100000 whole turns;  Al (25°C) [nH] 0.01 … 100000 (the largest AL of
 //   an ungapped core stays below); d1, d2 [mm] 0.01 … 10 (magnet wire).
 inline constexpr TInputRange kHarmFrequencyRange{"neccFreq", "f", "f [kHz]", kMinFrequencyKHz, kMaxFrequencyKHz};
 inline constexpr TInputRange kHarmRsRange{"neccRs", "rs", "R_S [Ω]", 0.001, 1e9};
@@ -88,8 +88,8 @@ inline constexpr TInputRange kHarmL1Range{"neInput1L1", "l1", "L1 (25°C) [mH]",
 inline constexpr TInputRange kHarmR1Range{"neInput1R1", "r1", "R1 [Ω]", 0.000001, 1e6};
 inline constexpr TInputRange kHarmR2Range{"neInput1R2", "r2", "R2 [Ω]", 0.000001, 1e6};
 inline constexpr TInputRange kHarmFcuRange{"neInput1fCu", "fcu", "fCu", kMinCopperFactor, kMaxCopperFactor};
-inline constexpr TInputRange kHarmN1Range{"neInput2N1", "n1", "N1", 1, 100000};
-inline constexpr TInputRange kHarmN2Range{"neInput2N2", "n2", "N2", 1, 100000};
+inline constexpr TInputRange kHarmN1Range{"neInput2N1", "n1", "N1", 1, 100000, false, true};
+inline constexpr TInputRange kHarmN2Range{"neInput2N2", "n2", "N2", 1, 100000, false, true};
 inline constexpr TInputRange kHarmAlRange{"neInput2Al", "al", "Al (25°C) [nH]", 0.01, 100000};
 inline constexpr TInputRange kHarmD1Range{"cbInput2D1", "d1", "d1 [mm] (AWG)", 0.01, 10};
 inline constexpr TInputRange kHarmD2Range{"cbInput2D2", "d2", "d2 [mm] (AWG)", 0.01, 10};

@@ -36,7 +36,7 @@ TImpedanceResults CalculateImpedance(gb::data::TDm& dm, const TImpedanceInputs& 
   if (in.materialName.isEmpty()) return out;
   if (gb::magnetics::dVal(dm.GetMaterialData(in.materialName, QStringLiteral("mui")).toStdString()) == 0) return out;
   if (in.Ae == 0 || in.le == 0 || !in.turnsShown) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(kCoreAeLe), {}});
     return out;
   }
 

@@ -49,7 +49,7 @@ QString WireReaderXText(const QString& bottomTitle, double x) {
 QString WireReaderYText(double y) { return QStringLiteral("Rac/Rdc=") + PlainNumber(y, 2) + QStringLiteral("[-]"); }
 
 TWarnings CheckWireInput(const TWireInputs& in) {
-  if (in.neNTotal == 0) return {{kInsertN, QStringLiteral("neNTotal")}};
+  if (in.neNTotal == 0) return {{kInsertN + QLatin1Char('\n') + OutOfRangeText(kWireTurnsRange), QStringLiteral("neNTotal")}};
   if (auto refused = RangeRefusal(kWireTurnsRange, in.neNTotal)) return {*refused};
   if (auto refused = RangeRefusal(kWireLayersRange, in.neLayer)) return {*refused};
   if (in.neLayer > in.neNTotal) return {{kLayersAboveTurns, QStringLiteral("neLayer")}};
@@ -70,7 +70,7 @@ namespace {
 bool ChooseWire(const gb::data::TDm& dm, const TWireInputs& in, TWireResults& out) {
   out.wireLength = 0;
   if (in.An == 0 || in.hWickel == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(QStringLiteral("winding space (An [mm²] or hWickel [mm])")), {}});
     out.clear = true;
     return false;
   }
@@ -132,7 +132,7 @@ TWireResults CalculateWire(const gb::data::TDm& dm, const TWireInputs& in) {
   // an earlier core's Rdc would not belong to the wire shown.
   double rdc = 0;
   if (in.Ln == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(QStringLiteral("mean length of turn Ln [mm]")), {}});
   } else {
     rdc = gb::magnetics::RhoCopper * (in.Ln * 0.001) * n / (gb::magnetics::Pi / 4 * (d * 0.001) * (d * 0.001));
     out.rdc = RoundShown(rdc, 3);

@@ -221,10 +221,20 @@ void TAlValuePage::acCalculateAlExecute() {
   }
   resultsFor_ = SelectionKey();
   if (r.noteRed) SetNote(*r.noteRed);
+  // The K-factor refusal is said once per core, material and fringe-flux
+  // input; on a repeated "Calculate" the red note alone marks it.
+  const QString fringeKey = SelectionKey() + QLatin1Char('/') + QString::number(in.rgAlInput2) + QLatin1Char('/') +
+                            QString::number(in.neAlFringeFlux, 'g', 17);
+  bool kFactorSaid = false;
   for (const auto& w : r.warnings) {
+    if (w.text == gb::calc::kNoKFactors || w.text == gb::calc::kKFactorGrades) {
+      kFactorSaid = true;
+      if (kFactorWarnedFor_ == fringeKey) continue;
+    }
     gb::widgets::ShowWarning(w.text, this);
     if (auto* focus = findChild<QWidget*>(w.focus); focus && !w.focus.isEmpty()) focus->setFocus();
   }
+  kFactorWarnedFor_ = kFactorSaid ? fringeKey : QString();
 }
 
 }  // namespace gb::corewin

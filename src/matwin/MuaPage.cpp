@@ -122,8 +122,15 @@ void TMuaPage::acCalcUaExecute() {
   const QString name = form_.MaterialName();
   if (name.isEmpty()) return;
   const gb::calc::TMuaReading r = gb::calc::MuaReading(form_.Dm(), name, form_.T100(), OverH(), neMuaB_->Value());
-  neuaua_->SetValue(gb::magnetics::RoundHalfEven(r.mua, 2));
-  if (r.other) neuaH_->SetValue(*r.other);
+  // No reading: both boxes empty (not µa 0 beside the other quantity of an
+  // earlier reading), and the message names the table's range.
+  if (r.other) {
+    neuaua_->SetValue(gb::magnetics::RoundHalfEven(r.mua, 2));
+    neuaH_->SetValue(*r.other);
+  } else {
+    neuaua_->Clear();
+    neuaH_->Clear();
+  }
   for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
 }
 

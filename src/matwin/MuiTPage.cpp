@@ -75,7 +75,10 @@ void TMuiTPage::acUiTCalcExecute() {
   const QString name = form_.MaterialName();
   if (name.isEmpty()) return;
   const gb::calc::TMuiTReading r = gb::calc::MuiTReading(form_.Dm(), name, neuiT_->Value());
-  neuiui_->SetValue(r.mui);
+  if (r.warnings.empty())
+    neuiui_->SetValue(r.mui);
+  else
+    neuiui_->Clear();  // no µi of 0 beside a temperature outside the table
   for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
 }
 

@@ -53,8 +53,10 @@ TEST(AlWithoutFringeFlux, MissingGeometryWarnsPerGroup) {
     EXPECT_FALSE(r.gbAl1.result);
     EXPECT_FALSE(r.gbAl3.result);
     ASSERT_EQ(r.warnings.size(), 2u);  // one per group that ran; the next group still runs
-    EXPECT_EQ(r.warnings[0].text, QStringLiteral("Invalid core input data!"));
-    EXPECT_EQ(r.warnings[1].text, QStringLiteral("Invalid core input data!"));
+    // Each group says what the core lacks.
+    EXPECT_EQ(r.warnings[0].text, QStringLiteral("Invalid core input data!\nThe selected core has no Ae [mm²] or le "
+                                                 "[mm] in the catalogue: choose another core."));
+    EXPECT_EQ(r.warnings[1].text, r.warnings[0].text);
     EXPECT_FALSE(r.gbAl1.withheld || r.gbAl3.withheld);  // earlier results stay
   }
 }

@@ -164,6 +164,7 @@ TEST_F(HarmDist, Refusals) {
       {"d2 not a number", Turns(Inputs(), 30, 10, 1000, "1", "thick"), OutOfRangeText(kHarmD2Range), "cbInput2D2",
        false},
       {"N1 = 0", Turns(Inputs(), 0, 10, 1000, "1", "1"), OutOfRangeText(kHarmN1Range), "neInput2N1", false},
+      {"N2 = 2.5 turns", Turns(Inputs(), 30, 2.5, 1000, "1", "1"), OutOfRangeText(kHarmN2Range), "neInput2N2", false},
       {"AL = 0", Turns(Inputs(), 30, 10, 0, "1", "1"), OutOfRangeText(kHarmAlRange), "neInput2Al", false},
       {"no CDF", noCdf, kNoCdf, "", false},
       {"less than one turn", tinyR, kLessThanOneTurn, "neInput1R1", false},
@@ -175,7 +176,7 @@ TEST_F(HarmDist, Refusals) {
     EXPECT_EQ(r.warnings.front().text, c.text) << c.what;
     EXPECT_EQ(r.warnings.front().focus, c.focus) << c.what;
     EXPECT_EQ(r.k3c.has_value(), c.k3c) << c.what;
-    EXPECT_EQ(r.refused, c.text.contains("must be from") || c.text == kFieldMustBeFilled) << c.what;
+    EXPECT_EQ(r.refused, c.text.contains(" must be ") || c.text == kFieldMustBeFilled) << c.what;
   }
 }
 

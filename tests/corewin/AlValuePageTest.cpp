@@ -71,6 +71,16 @@ TEST_F(CoreWindow, AlPageFringeFluxNoteAndWarnings) {
   ASSERT_FALSE(messages_.Messages().empty());
   EXPECT_EQ(messages_.Messages().back().text, QStringLiteral("K-factor calculation is only valid for KX1 or KX3!"));
   EXPECT_EQ(messages_.Messages().back().caption, QStringLiteral("Warning"));
+  // Said once per selection and fringe-flux input: a second "Calculate" shows
+  // the red note only; a new input says it again.
+  messages_.Clear();
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join('|').toStdString();
+  EXPECT_TRUE(page->NoteIsRed());
+  Box(*form_, "neAlFringeFlux")->SetValue(160);
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_EQ(messages_.Texts(), QStringList{"K-factor calculation is only valid for KX1 or KX3!"});
+  Box(*form_, "neAlFringeFlux")->SetValue(150);
 
   PickMaterial("KX1");
   messages_.Clear();

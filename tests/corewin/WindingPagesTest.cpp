@@ -95,7 +95,9 @@ TEST_F(WindingPages, WirePageRefusals) {
   EXPECT_TRUE(messages_.Texts().isEmpty());
   EXPECT_EQ(WireChart()->CurveCount(), 0);
   form_->Action("acWireCalc")->trigger();
-  EXPECT_EQ(messages_.Texts(), QStringList{"Please insert value in field N!"});
+  // The program's words, then the box as labelled and what it takes.
+  EXPECT_EQ(messages_.Texts(),
+            QStringList{"Please insert value in field N!\nN-total must be a whole number from 1 to 100000!"});
   EXPECT_EQ(messages_.Messages().back().caption, QStringLiteral("Warning"));
 
   // A winding that does not fit: fw and wire shown, then the error; the Rdc
@@ -120,7 +122,8 @@ TEST_F(WindingPages, WirePageRefusals) {
   PickCore("T 100");
   messages_.Clear();
   GoToPage(TCoreForm::WireCalc);
-  EXPECT_EQ(messages_.Texts(), QStringList{"Invalid core input data!"});
+  EXPECT_EQ(messages_.Texts(), QStringList{"Invalid core input data!\nThe selected core has no winding space (An "
+                                           "[mm²] or hWickel [mm]) in the catalogue: choose another core."});
 }
 
 // A refused input names its box as labelled and the range; nothing shown
@@ -141,8 +144,10 @@ TEST_F(WindingPages, WirePageRefusedInputsClearTheResults) {
     const char* typed;
     const char* message;  // nullptr: the box's own refusal of a text that is no number
   };
-  const Case cases[] = {{"neLayer", "0,1", "Layer must be from 1 to 1000!"},
-                        {"neNTotal", "1e308", "N-total must be from 1 to 100000!"},
+  const Case cases[] = {{"neLayer", "0,1", "Layer must be a whole number from 1 to 1000!"},
+                        {"neLayer", "1.5", "Layer must be a whole number from 1 to 1000!"},
+                        {"neNTotal", "1e308", "N-total must be a whole number from 1 to 100000!"},
+                        {"neNTotal", "2.5", "N-total must be a whole number from 1 to 100000!"},
                         {"neWireFreq", "0", "f [kHz] must be from 0.001 to 100000!"},
                         {"neWireFreq", "fast", nullptr}};
   for (const auto& c : cases) {
