@@ -11,6 +11,7 @@ packages=(
   sqlite3 libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   locales
+  fonts-dejavu-core
   libxlsxwriter-dev libgsf-1-dev libfreexl-dev python3-xlrd python3-openpyxl python3-odf python3-xlwt
 )
 

@@ -12,7 +12,8 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${err}")
 endif()
 
-foreach(f bin/gaussbench bin/gaussbench-cli share/gaussbench/gbx.db share/applications/gaussbench.desktop
+foreach(f bin/gaussbench bin/gaussbench-cli share/gaussbench/gbx.db share/gaussbench/Manual.pdf
+          share/applications/gaussbench.desktop
           share/icons/hicolor/scalable/apps/gaussbench.svg)
   if(NOT EXISTS ${STAGE}/${f})
     message(FATAL_ERROR "not installed: ${f}")
