@@ -119,10 +119,11 @@ QString NoComplexTableText(const QString& materialName) {
 
 std::optional<TWarning> ComplexReadingRefusal(const std::vector<TComplexRow>& rows, double ft,
                                               const QString& materialName) {
-  if (auto refused = RangeRefusal(kComplexReaderFrequencyRange, ft)) return refused;
+  // The table's frequencies are the range that matters (they lie inside the
+  // common range); a frequency outside the common range is outside them too.
   const QString box = QString::fromLatin1(kComplexReaderFrequencyRange.box);
   if (rows.size() < 2) return TWarning{NoComplexTableText(materialName), box};
-  if (ft < rows.front().f || ft > rows.back().f)
+  if (!InRange(kComplexReaderFrequencyRange, ft) || ft < rows.front().f || ft > rows.back().f)
     return TWarning{OutsideComplexTableText(ft, rows.front().f, rows.back().f, materialName), box};
   return std::nullopt;
 }

@@ -55,9 +55,9 @@ TAxisBounds ComplexAxisBounds(const TComplexCurve& c, double axisMinimum, double
 // it (each computed at its own frequency); nothing outside the table.
 std::optional<double> ComplexReading(const std::vector<TComplexRow>& rows, int index, double mui, double ft);
 
-// The reader's frequency: the common frequency range 1 Hz … 100 MHz, then the
-// frequencies of the material's table (the reader interpolates between its
-// rows and never beyond them).
+// The reader's frequency: the frequencies of the material's table (the
+// reader interpolates between its rows and never beyond them), which lie
+// inside the common range 1 Hz … 100 MHz.
 inline constexpr TInputRange kComplexReaderFrequencyRange{"neuiFreq", "at-f", "f [kHz]", kMinFrequencyKHz,
                                                           kMaxFrequencyKHz};
 // Why the reader has no value at ft (naming the box and the table's

@@ -66,11 +66,7 @@ TImpedanceResults CalculateImpedance(gb::data::TDm& dm, const TImpedanceInputs& 
     return out;
   }
 
-  if (auto refused = RangeRefusal(kImpedanceFrequencyRange, f)) {
-    out.warnings.push_back(*refused);
-    return out;
-  }
-  for (int r = 1; r < rows.RowCount(); ++r) {
+  for (int r = 1; r < rows.RowCount() && InRange(kImpedanceFrequencyRange, f); ++r) {
     const double F1 = rows.Number(r - 1, QStringLiteral("F"));
     const double F2 = rows.Number(r, QStringLiteral("F"));
     if (!(F1 <= f && f <= F2)) continue;

@@ -40,9 +40,9 @@ struct TImpedanceResults {
   TWarnings warnings;
 };
 
-// The reader's frequency: the common frequency range 1 Hz … 100 MHz, then
-// the frequencies of the material's complex permeability table (the reader
-// interpolates between its rows and never beyond them).
+// The reader's frequency: the frequencies of the material's complex
+// permeability table (the reader interpolates between its rows and never
+// beyond them), which lie inside the common range 1 Hz … 100 MHz.
 inline constexpr TInputRange kImpedanceFrequencyRange{"edtZFreq", "f", "f [kHz]", kMinFrequencyKHz,
                                                       kMaxFrequencyKHz};
 

@@ -81,7 +81,9 @@ TEST_F(ImpedanceWindow, SingleFrequencyAndReader) {
                  {3000,
                   "No value at f = 3000 kHz: the complex permeability table of KX1 has none there.\n"
                   "f [kHz] must be from 10 to 1000 for KX1."},
-                 {0, "f [kHz] must be from 0.001 to 100000!"}};
+                 {0,
+                  "No value at f = 0 kHz: the complex permeability table of KX1 has none there.\n"
+                  "f [kHz] must be from 10 to 1000 for KX1."}};
   for (const auto& c : refused) {
     f->SetValue(100);
     form_->Action("acImpedance")->trigger();

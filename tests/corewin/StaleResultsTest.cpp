@@ -237,7 +237,7 @@ TEST_F(DeliveredCoreWindow, ARefusalEmptiesThePagesResults) {
       {TCoreForm::Nonsinus, "acSinusoidal", {"neSinEqFreq", "neSinCoreLossConv", "neSinCoreLoss", "neSinCorePv"}, {},
        "KX3", "neSinDelta", "-0.5", "Value must be greater than zero!", none},
       {TCoreForm::Impedance, "acImpedance", {"edtZ"}, "R 25/15/10", "KX8", "edtZFreq", "0",
-       "f [kHz] must be from 0.001 to 100000", [](DeliveredCoreWindow& w) { w.Set("edtZFreq", 100); }},
+       "\nf [kHz] must be from 1 to 100000 for KX8.", [](DeliveredCoreWindow& w) { w.Set("edtZFreq", 100); }},
   };
   for (const Refusal& c : cases) {
     GoToPage(c.page);
