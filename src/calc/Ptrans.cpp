@@ -72,16 +72,27 @@ TWarnings PtransPlausibility(const TPtransInputs& in) {
                                   "than the material permits.\nKeep dTCu [K] + dTFe [K] at most %2 K.")
                        .arg(text(rise), text(in.dTmax), in.materialName),
                    QString::fromLatin1(kPtransCopperRiseRange.box)});
-  // The flux density sweep scales the material's reference loss to f; far
-  // from the frequencies the material is made for, that is a guess.
+  // The flux density sweep scales the material's reference loss to f; below
+  // the range of use the grade still works, with a sweep the model only
+  // estimates (FrequencyAboveUse refuses the other side).
   const double f = in.nePFreq;
-  if (in.fmin > 0 && in.fmax > in.fmin && (f < in.fmin || f > in.fmax))
-    out.push_back({QStringLiteral("f = %1 kHz lies outside the range of use of %2, %3 to %4 kHz: the flux density "
-                                  "sweep rests on its core loss at %5 kHz, scaled far beyond its data.\n"
+  if (in.fmin > 0 && f < in.fmin)
+    out.push_back({QStringLiteral("f = %1 kHz lies below the range of use of %2, %3 to %4 kHz: the flux density "
+                                  "sweep rests on its core loss at %5 kHz, scaled beyond its data.\n"
                                   "Choose f [kHz] from %3 to %4, or another material.")
                        .arg(text(f), in.materialName, text(in.fmin), text(in.fmax), text(in.fRef)),
                    QString::fromLatin1(kPtransFrequencyRange.box)});
   return out;
+}
+
+std::optional<TWarning> FrequencyAboveUse(const TPtransInputs& in) {
+  if (!(in.fmax > 0) || !(in.nePFreq > in.fmax)) return std::nullopt;
+  const auto text = [](double v) { return QString::number(v, 'g', 6); };
+  return TWarning{QStringLiteral("f = %1 kHz lies above the range of use of %2 (%3 to %4 kHz): there its core loss "
+                                 "rises far faster than this model scales it, and the power would be overstated.\n"
+                                 "f [kHz] must be at most %4 for %2; choose another material for a higher frequency.")
+                      .arg(text(in.nePFreq), in.materialName, text(in.fmin), text(in.fmax)),
+                  QString::fromLatin1(kPtransFrequencyRange.box)};
 }
 
 TPtransResults CalculatePtrans(const TPtransInputs& in) {
@@ -108,6 +119,10 @@ TPtransResults CalculatePtrans(const TPtransInputs& in) {
   }
   if (!(in.Pv > 0) || !(in.fRef > 0) || !(in.B > 0) || !(in.Bs25 > 0)) {
     out.warnings.push_back({kNoReferenceLoss, QStringLiteral("dblkcbbMaterial")});
+    return out;
+  }
+  if (auto refused = FrequencyAboveUse(in)) {
+    out.warnings.push_back(*refused);
     return out;
   }
 

@@ -53,7 +53,8 @@ struct TPtransInputs {
 //   dTCu, dTFe [K] 0 … 200: a rise of 0 K transfers nothing (a valid answer);
 //     200 K above any ambient is past the Curie temperature of every grade;
 //     together they should stay within the material's dTmax, and f within its
-//     range of use (PtransPlausibility warns beside the results).
+//     range of use: below it and above dTmax PtransPlausibility warns beside
+//     the results, above it FrequencyAboveUse refuses.
 inline constexpr TInputRange kPtransRthRange{"nePRth", "rth", "Rth [K/W]", 0.01, 1000};
 inline constexpr TInputRange kPtransFrequencyRange{"nePFreq", "f", "f [kHz]", kMinFrequencyKHz, kMaxFrequencyKHz};
 inline constexpr TInputRange kPtransCopperRange{"nePTfCu", "fcu", "fCu", kMinCopperFactor, kMaxCopperFactor};
@@ -68,9 +69,13 @@ inline constexpr const TInputRange* kPtransRanges[] = {&kPtransRthRange,    &kPt
 // empty list.
 TWarnings CheckPtransInput(const TPtransInputs& in);
 // Inputs that are possible but leave the material's data sheet: a rise
-// dTCu + dTFe above the material's dTmax, a frequency outside its range of
-// use fmin … fmax.  The results are shown with these warnings.
+// dTCu + dTFe above the material's dTmax, a frequency below its range of use
+// fmin … fmax.  The results are shown with these warnings.
 TWarnings PtransPlausibility(const TPtransInputs& in);
+// A frequency above the material's range of use is refused: there the core
+// loss rises much faster than the model's (f_ref/f)^1.3 scaling, and the power
+// it gives would be far too high.
+std::optional<TWarning> FrequencyAboveUse(const TPtransInputs& in);
 
 struct TPtransResults {
   std::optional<double> dB;  // mT, 2 decimals

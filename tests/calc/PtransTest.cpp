@@ -135,8 +135,9 @@ TEST(Ptrans, RacRdcFromTheWirePage) {
 }
 
 // Inputs that are possible but leave the material's data: the results stand,
-// with a warning that names the boxes and the material's limits.
-TEST(Ptrans, RisesAboveDTmaxAndFrequenciesOutsideTheRangeOfUseAreWarned) {
+// with a warning that names the boxes and the material's limits; above the
+// range of use there is no result (the model would overstate the power).
+TEST(Ptrans, RisesAboveDTmaxAndFrequenciesOutsideTheRangeOfUse) {
   TPtransInputs in = Example();
   in.dTmax = 40;
   in.fmin = 25;
@@ -145,16 +146,25 @@ TEST(Ptrans, RisesAboveDTmaxAndFrequenciesOutsideTheRangeOfUseAreWarned) {
   EXPECT_TRUE(CalculatePtrans(in).warnings.empty());  // 20 K + 20 K at 100 kHz: inside
 
   in.nePTCu = 200;
-  in.nePFreq = 5000;
+  in.nePFreq = 10;
   const TPtransResults r = CalculatePtrans(in);
   EXPECT_TRUE(r.dB && r.J && r.P);
   EXPECT_EQ(r.warnings,
             (TWarnings{{"dTCu + dTFe = 220 K is more than dTmax = 40 K of KX3: the core set would run hotter than the "
                         "material permits.\nKeep dTCu [K] + dTFe [K] at most 40 K.",
                         "nePTCu"},
-                       {"f = 5000 kHz lies outside the range of use of KX3, 25 to 300 kHz: the flux density sweep "
-                        "rests on its core loss at 100 kHz, scaled far beyond its data.\nChoose f [kHz] from 25 to "
-                        "300, or another material.",
+                       {"f = 10 kHz lies below the range of use of KX3, 25 to 300 kHz: the flux density sweep rests "
+                        "on its core loss at 100 kHz, scaled beyond its data.\nChoose f [kHz] from 25 to 300, or "
+                        "another material.",
+                        "nePFreq"}}));
+
+  in.nePFreq = 5000;
+  const TPtransResults above = CalculatePtrans(in);
+  EXPECT_FALSE(above.dB || above.J || above.P);
+  EXPECT_EQ(above.warnings,
+            (TWarnings{{"f = 5000 kHz lies above the range of use of KX3 (25 to 300 kHz): there its core loss rises "
+                        "far faster than this model scales it, and the power would be overstated.\nf [kHz] must be "
+                        "at most 300 for KX3; choose another material for a higher frequency.",
                         "nePFreq"}}));
 
   in.dTmax = 0;  // a material without these figures: nothing to hold the inputs against
