@@ -81,7 +81,7 @@ inline constexpr TInputRange kHarmFrequencyRange{"neccFreq", "f", "f [kHz]", kMi
 inline constexpr TInputRange kHarmRsRange{"neccRs", "rs", "R_S [Ω]", 0.001, 1e9};
 inline constexpr TInputRange kHarmURange{"neccVolt", "u", "U [Vrms]", 0.000001, 10000};
 inline constexpr TInputRange kHarmRlRange{"neccRl", "rl", "R_L [Ω]", 0.001, 1e9};
-inline constexpr TInputRange kHarmTRange{"cbccTemp", "t", "T [°C]", -55, 250};
+inline constexpr TInputRange kHarmTRange{"cbccTemp", "t", "T [°C]", kMinTemperatureC, kMaxTemperatureC};
 inline constexpr TInputRange kHarmRatioN1Range{"neInput1N1", "ratio", "Turn ratio N1:N2", 0.001, 1000};
 inline constexpr TInputRange kHarmRatioN2Range{"neInput1N2", "ratio", "Turn ratio N1:N2", 0.001, 1000};
 inline constexpr TInputRange kHarmL1Range{"neInput1L1", "l1", "L1 (25°C) [mH]", 0.0001, 100000};

@@ -48,6 +48,10 @@ const TInputRange* RangeOfBox(TInputRanges ranges, const QString& box);
 // thinner than any magnet wire's enamel.
 inline constexpr double kMinFrequencyKHz = 0.001;
 inline constexpr double kMaxFrequencyKHz = 100000;
+// Temperature, °C: −55 … 250, the operating range of ferrite components;
+// every grade of the catalogue has passed its Curie temperature below 250 °C.
+inline constexpr double kMinTemperatureC = -55;
+inline constexpr double kMaxTemperatureC = 250;
 // Copper space factor: the copper's share of the winding window, at most all
 // of it; below 1 % there is no winding worth the name.
 inline constexpr double kMinCopperFactor = 0.01;

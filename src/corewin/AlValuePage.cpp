@@ -21,6 +21,15 @@
 namespace gb::corewin {
 
 namespace {
+// The input boxes refuse only a text that is no number.  The range that
+// matters depends on the core and material, and the calculation refuses a
+// value outside it with that range: an AL between the air path's AL
+// (µe = 1) and the ungapped core's (µe = µi), "Al [nH] must be from 1.26 to
+// 2513 for this core and material"; a gap from 0 to less than le; a
+// fringe-flux gap of 0.1 … 3.5 mm (the fitted law); N a whole number of turns
+// from 1 to 10⁶.  A fixed box range would be wider than all of these (the
+// largest ungapped AL of the catalogue against the air path of the smallest
+// core) and say less.
 gb::widgets::TNumEdit* NumEdit(const QString& name, double value, bool readOnly, QWidget* parent) {
   auto* edit = new gb::widgets::TNumEdit(parent);
   edit->setObjectName(name);
@@ -65,9 +74,8 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
   auto* box2Layout = static_cast<QVBoxLayout*>(box2->layout());
   box2Layout->insertWidget(box2Layout->count() - 1, mmoNote_);
   SetNote(false);
-  // A non-positive fringe-flux input or N leaves its own group out and the
-  // other groups compute: those boxes take any number.
-  g2.input->SetRange(-1e12, 1e12);
+  // A non-positive fringe-flux input or N is refused in its own group only;
+  // the other groups compute.
   layout->addWidget(box2, 0, 1);
 
   Group& g3 = groups_[2];
@@ -79,7 +87,6 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
                              {"neAlL", "neLL", "nemueL", "lblAlL", "lblLL"});
   // The turns box sits under the input.
   neLN_ = NumEdit("neLN", 0, false, box3);
-  neLN_->SetRange(-1e12, 1e12);
   connect(neLN_, &QLineEdit::textEdited, this, [this] {
     groups_[2].result->Clear();
     groups_[2].mue->Clear();
