@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "widgets/Reporter.h"
 #include "widgets/TNumEdit.h"
 
 namespace gb::corewin {
@@ -38,6 +39,7 @@ TSpiceExportDialog::TSpiceExportDialog(QWidget* parent) : QDialog(parent) {
                                           "option out."),
                            this);
   intro->setWordWrap(true);
+  setMinimumWidth(420);
   layout->addWidget(intro);
   auto* form = new QFormLayout();
   racF_ = Box(gb::calc::kSpiceRacFRange, this);
@@ -45,16 +47,30 @@ TSpiceExportDialog::TSpiceExportDialog(QWidget* parent) : QDialog(parent) {
   lossF_ = Box(gb::calc::kSpiceLossFRange, this);
   lossB_ = Box(gb::calc::kSpiceLossBRange, this);
   layers_->setPlaceholderText(QStringLiteral("as the turns need"));
-  form->addRow(QStringLiteral("Rac at f [kHz]"), racF_);
-  form->addRow(QStringLiteral("Layers"), layers_);
-  form->addRow(QStringLiteral("Core loss at f [kHz]"), lossF_);
-  form->addRow(QStringLiteral("and B [mT]"), lossB_);
+  for (TNumEdit* box : {racF_, layers_, lossF_, lossB_})
+    form->addRow(box->accessibleName(), box);
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName(QStringLiteral("bbSpiceExport"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+}
+
+void TSpiceExportDialog::accept() {
+  gb::calc::TSpiceOptions options;
+  try {
+    options = Options();
+  } catch (const gb::widgets::InvalidNumericValue& e) {
+    gb::widgets::ShowWarning(QString::fromUtf8(e.what()), this);
+    return;
+  }
+  if (const gb::calc::TWarnings refused = gb::calc::CheckSpiceOptions(options); !refused.empty()) {
+    gb::widgets::ShowWarning(refused.front().text, this);
+    if (auto* box = findChild<TNumEdit*>(refused.front().focus)) box->setFocus();
+    return;
+  }
+  QDialog::accept();
 }
 
 gb::calc::TSpiceOptions TSpiceExportDialog::Options() {

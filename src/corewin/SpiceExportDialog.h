@@ -23,6 +23,10 @@ class TSpiceExportDialog : public QDialog {
   // a text that is no number.  The ranges are the export's to check.
   gb::calc::TSpiceOptions Options();
 
+  // OK: a text that is no number, or options the export refuses, are said
+  // here and the dialog stays open on the box concerned.
+  void accept() override;
+
  private:
   gb::widgets::TNumEdit* racF_ = nullptr;
   gb::widgets::TNumEdit* layers_ = nullptr;

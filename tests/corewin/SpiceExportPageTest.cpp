@@ -144,3 +144,24 @@ TEST_F(SpiceExport, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
   EXPECT_TRUE(messages_.Messages()[0].text.contains("Cannot write")) << messages_.Texts().join('|').toStdString();
   EXPECT_TRUE(QDir(dir_.path()).isEmpty());
 }
+
+TEST_F(SpiceExport, TheOptionsDialogSaysWhatItRefusesAndStaysOpen) {
+  gb::widgets::ScriptedSaveDialog save({dir_.path() + "/never.lib"});
+  bool stayedOpen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<gb::corewin::TSpiceExportDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* lossF = dialog->findChild<TNumEdit*>("neSpiceLossF");
+    lossF->setText("100");
+    lossF->setModified(true);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("bbSpiceExport");
+    buttons->button(QDialogButtonBox::Ok)->click();
+    stayedOpen = dialog->isVisible();
+    buttons->button(QDialogButtonBox::Cancel)->click();
+  });
+  page_->ExportSpiceAction()->trigger();
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(messages_.Texts(), QStringList{gb::calc::kSpiceLossNeedsBoth});
+  EXPECT_TRUE(save.Filters().isEmpty());  // cancelled: no file asked for
+  EXPECT_TRUE(QDir(dir_.path()).isEmpty());
+}
