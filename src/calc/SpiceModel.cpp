@@ -205,10 +205,12 @@ TSpiceModel BuildSpiceModel(const TSpiceInputs& in) {
   Comment(lines, QStringLiteral("Wire %1: Rdc = %2 Ohm (copper %3 Ohm*m, mean length of turn %4 mm).")
                      .arg(in.wire, Exact(in.rdc), Short(m::RhoCopper), Short(in.ln)));
   if (out.rac) {
+    // The high-pass also adds (Rac − Rdc)/q of reactance at f: a small inductance.
+    const double extra = rx ? (*out.rac - in.rdc) / 10 / (2 * m::Pi * in.rac->f * 1e3) : 0;
     Comment(lines, QStringLiteral("Rac = %1 Ohm at f = %2 kHz (Dowell, %3 layers). The series resistance is Rdc at "
-                                  "DC and rises to Rac at %2 kHz (first order, corner at %4 kHz); "
-                                  "Rac is valid at %2 kHz only.")
-                       .arg(Num(*out.rac), Short(in.rac->f), Short(in.rac->layers), Short(fc)));
+                                  "DC and rises to Rac at %2 kHz (first order, corner at %4 kHz, adding %5 nH "
+                                  "at %2 kHz); Rac is valid at %2 kHz only.")
+                       .arg(Num(*out.rac), Short(in.rac->f), Short(in.rac->layers), Short(fc), Short(extra * 1e9)));
   }
   if (out.rp) {
     const TSpiceCoreLoss& c = *in.coreLoss;

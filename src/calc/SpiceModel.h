@@ -16,7 +16,7 @@
 // says so in a warning line.  L is symmetric in ±I (Φ odd).
 //
 // The SPICE constructs, each one in the common subset of ngspice and
-// LTspice (and of SPICE3 where it has them):
+// LTspice:
 //   R, C               plain resistors and capacitors.  No L element: a
 //                      simulator may give its inductors a series resistance
 //                      of its own, which would spoil the exact Rdc.
@@ -27,11 +27,12 @@
 //                      + - *, numbers, the current i(Vx) of a V source of the
 //                      subcircuit and uramp(x) = max(x, 0).
 // Tables are written out with uramp(): the two simulators name their table
-// functions differently (ngspice's B source knows pwl() but not table(),
-// LTspice's knows table()), and their E-source TABLE forms differ too.  With
-// c_k the change of slope of L at the point I_k,
-//   Φ(I) = L(0)·I + Σ c_k/2·(uramp(I − I_k)² − uramp(−I − I_k)²),
-// the linear interpolation of the table, integrated exactly; no fitted
+// functions differently (ngspice's B source knows pwl() but rejects table(),
+// LTspice's knows table()), and their E-source table forms differ too
+// (ngspice: TABLE {expr} = (x, y) ...; LTspice: table=(x, y, ...) over a
+// pair of control nodes).  With c_k the change of slope of L at the point I_k,
+//   Φ(I) = L(0)·I + Σ c_k/2·(uramp(I − I_k)² − uramp(−I − I_k)²)
+// is the linear interpolation of the table, integrated exactly; no fitted
 // formula.  Powers are written as products: "^" is XOR in LTspice's B source.
 // The table itself stands in the file as comment lines.  The B source gives
 // Φ(I)/L(0) (in amperes, well scaled for the solver's tolerances); a
