@@ -154,8 +154,9 @@ TEST_F(SpiceCli, SmallSignalInductanceAtDcBiasIsThePagesCurveAndDcGivesRdc) {
     const QString out = RunNgspice(dir_.path(), Bench(spice["name"].toString(), "DC 0 AC 1", control));
     const std::vector<double> L = Printed(out, "lmh");
     ASSERT_EQ(L.size(), bias.size()) << d.Name() << out.toStdString();
+    // 2 % would do for a design; the model holds the curve itself, so 0.1 % is asked.
     for (std::size_t k = 0; k < bias.size(); ++k)
-      EXPECT_NEAR(L[k] / curve.At(bias[k]), 1, 0.02) << d.Name() << " at " << bias[k] << " A";
+      EXPECT_NEAR(L[k] / curve.At(bias[k]), 1, 0.001) << d.Name() << " at " << bias[k] << " A";
     // The DC operating point: V = Rdc·Idc, Rdc exactly as the program computes it.
     const std::vector<double> v = Printed(out, "va");
     ASSERT_EQ(v.size(), 1u) << out.toStdString();
