@@ -12,6 +12,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   locales
   libxlsxwriter-dev libgsf-1-dev libfreexl-dev python3-xlrd python3-openpyxl python3-odf python3-xlwt
+  # The tests run the exported SPICE models in it.
+  ngspice
 )
 
 missing=()
