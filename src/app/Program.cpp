@@ -1,17 +1,40 @@
 #include "Program.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
 #include "widgets/Reporter.h"
 #include "TMainForm.h"
 #include "charts/SafeWrite.h"
 #include "data/DataErrors.h"
 #include "data/ProgramPlaces.h"
+#include "data/StartupTrace.h"
 #include "data/TDm.h"
 
 namespace gb::app {
 
 using namespace gb::widgets;  // the shared widgets and helpers the shell is built from
+
+namespace {
+
+// For the start-up trace: marks the main window's first paint once it has
+// been drawn and put on the screen.
+class FirstPaintMark : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, [] { gb::data::StartupTrace::Mark("first paint"); });
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 int RunProgram(QApplication& app, const QString& folder, const std::function<void(TMainForm&)>& shown) {
   app.setApplicationName(QStringLiteral("Gaussbench"));
@@ -20,6 +43,7 @@ int RunProgram(QApplication& app, const QString& folder, const std::function<voi
   const gb::data::TProgramPlaces places = gb::data::ProgramPlaces(folder);
   gb::data::TDm dm;
   try {
+    const gb::data::StartupPhase phase("catalogue opened");
     dm.Open(places.catalogueFolder, places.userDatabase);
   } catch (const gb::data::CatalogueOpenError& e) {
     ShowError(e.message());
@@ -30,7 +54,11 @@ int RunProgram(QApplication& app, const QString& folder, const std::function<voi
   if (!dm.Connected()) return 1;
 
   TMainForm form(dm, places.catalogueFolder, places.settingsFolder);
+  gb::data::StartupTrace::Mark("main form made");
+  FirstPaintMark firstPaint;
+  if (gb::data::StartupTrace::On()) form.installEventFilter(&firstPaint);
   form.show();
+  gb::data::StartupTrace::Mark("main form shown");
   if (shown) shown(form);
   return app.exec();
 }

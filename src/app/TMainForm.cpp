@@ -31,6 +31,7 @@
 #include "TMyFontClass.h"
 #include "VersionInfo.h"
 #include "corewin/TCoreForm.h"
+#include "data/StartupTrace.h"
 #include "matwin/TMaterialPropertiesForm.h"
 
 namespace gb::app {
@@ -93,9 +94,12 @@ TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, const QString& se
     if (window && window->widget() && activationHandlerOn_ && AppFont_) AppFont_->SetActualFont(window->widget());
   });
 
+  gb::data::StartupTrace::Mark("main form: frame");
   CreateActions();
+  gb::data::StartupTrace::Mark("main form: actions and icons");
   CreateMenus();
   CreateToolBar();
+  gb::data::StartupTrace::Mark("main form: menus and tool bar");
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
 
   // The creation handler proper.

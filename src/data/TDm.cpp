@@ -9,6 +9,7 @@
 
 #include "DataErrors.h"
 #include "NaturalOrder.h"
+#include "StartupTrace.h"
 #include "UserCores.h"
 
 namespace gb::data {
@@ -111,6 +112,7 @@ void TDm::Open(const QString& folder, const QString& userDatabase) {
     Disconnect();
     throw CatalogueOpenError(QString::fromUtf8(e.what()));
   }
+  StartupTrace::Mark("catalogue connection");
   try {
     for (TStandingList* list :
          {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()})
