@@ -6,6 +6,6 @@ gb_strict(gaussbench-startup-reference)
 
 if(TARGET gaussbench)
   add_executable(gaussbench-first-result FirstResult.cpp)
-  target_link_libraries(gaussbench-first-result PRIVATE gb_gui)
+  gb_link_like_program(gaussbench-first-result)
   gb_strict(gaussbench-first-result)
 endif()

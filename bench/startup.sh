@@ -114,9 +114,9 @@ run_one "$prog" "$scratch/warm.log" >/dev/null
 : >"$scratch/pairs"
 for ((i = 1; i <= pairs; i++)); do
   if ((i % 2)); then
-    r=$(run_one "$ref" "$scratch/ref.log"); p=$(run_one "$prog" "$scratch/prog.$i.log")
+    r=$(run_one "$ref" "$scratch/ref.$i.log"); p=$(run_one "$prog" "$scratch/prog.$i.log")
   else
-    p=$(run_one "$prog" "$scratch/prog.$i.log"); r=$(run_one "$ref" "$scratch/ref.log")
+    p=$(run_one "$prog" "$scratch/prog.$i.log"); r=$(run_one "$ref" "$scratch/ref.$i.log")
   fi
   echo "$p $r" >>"$scratch/pairs"
   sleep 0.2
@@ -139,16 +139,34 @@ echo "libraries mapped ${pl}        ${rl}"
 echo "ldd              $(ldd "$prog" | wc -l)        $(ldd "$ref" | wc -l)"
 echo "ratio program / reference: median of pairs ${ratio}, of medians $(awk -v a="$pw" -v b="$rw" 'BEGIN {printf "%.3f", a / b}')"
 
-# The program's phases: the median of each phase's own time over the runs.
+# The phases of the program (and of the yardstick, which traces its own
+# few): the median of each phase's own wall time and processor time over
+# the runs (the processor time of "main" is all that ran before main: the
+# dynamic loader and the static initialisers), and when the phase ended.
+phases() {  # phases LOG...
+  awk '
+    /^gaussbench-startup: / {
+      line = $0; sub(/^gaussbench-startup: /, "", line)
+      phase = line; sub(/ at [0-9.]+ ms .*/, "", phase)
+      match(line, / at [0-9.]+ ms/); at = substr(line, RSTART + 4, RLENGTH - 7)
+      match(line, /\(\+[0-9.]+ ms\)/); own = substr(line, RSTART + 2, RLENGTH - 6)
+      match(line, /cpu [0-9.]+ ms/); cpu = substr(line, RSTART + 4, RLENGTH - 7)
+      if (FNR == 1) last = 0
+      printf "%s|%s|%s|%s\n", phase, own, cpu - last, at
+      last = cpu
+    }' "$@" >"$scratch/phase.rows"
+  awk -F'|' '!($1 in seen) {seen[$1] = 1; print $1}' "$scratch/phase.rows" | while IFS= read -r phase; do
+    own=$(awk -F'|' -v p="$phase" '$1 == p {print $2}' "$scratch/phase.rows" | median)
+    cpu=$(awk -F'|' -v p="$phase" '$1 == p {print $3}' "$scratch/phase.rows" | median)
+    at=$(awk -F'|' -v p="$phase" '$1 == p {print $4}' "$scratch/phase.rows" | median)
+    printf "  %-32s %8s %8s %9s\n" "$phase" "$own" "$cpu" "$at"
+  done
+}
 echo
-echo "program phases (median over $pairs runs; ms of the phase, then the wall time at its end):"
-cat "$scratch"/prog.*.log | sed -nE 's/^gaussbench-startup: (.*) at ([0-9.]+) ms \(\+([0-9.]+) ms\).*/\1|\3|\2/p' |
-  awk -F'|' '!($1 in seen) {seen[$1] = 1; order[++n] = $1} END {for (i = 1; i <= n; i++) print order[i]}' >"$scratch/phases"
-while IFS= read -r phase; do
-  own=$(grep -h "^gaussbench-startup: $phase at" "$scratch"/prog.*.log | sed -E 's/.*\(\+([0-9.]+) ms\).*/\1/' | median)
-  at=$(grep -h "^gaussbench-startup: $phase at" "$scratch"/prog.*.log | sed -E 's/.* at ([0-9.]+) ms .*/\1/' | median)
-  printf "  %-32s %7s ms   at %7s ms\n" "$phase" "$own" "$at"
-done <"$scratch/phases"
+echo "program phases, medians over $pairs runs:  wall ms  cpu ms  ends at ms"
+phases "$scratch"/prog.*.log
+echo "reference phases:"
+phases "$scratch"/ref.*.log
 
 # The dynamic loader's own work before main.
 echo

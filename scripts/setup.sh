@@ -12,6 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   locales
   libxlsxwriter-dev libgsf-1-dev libfreexl-dev python3-xlrd python3-openpyxl python3-odf python3-xlwt
+  xvfb dbus-x11
 )
 
 missing=()

@@ -4,9 +4,9 @@
 #include <QEvent>
 #include <QTimer>
 
+#include "widgets/Guarded.h"
 #include "widgets/Reporter.h"
 #include "TMainForm.h"
-#include "charts/SafeWrite.h"
 #include "data/DataErrors.h"
 #include "data/ProgramPlaces.h"
 #include "data/StartupTrace.h"
@@ -38,13 +38,15 @@ class FirstPaintMark : public QObject {
 
 int RunProgram(QApplication& app, const QString& folder, const std::function<void(TMainForm&)>& shown) {
   app.setApplicationName(QStringLiteral("Gaussbench"));
-  gb::charts::KeepRunningAtFileSizeLimit();
+  KeepRunningAtFileSizeLimit();
 
   const gb::data::TProgramPlaces places = gb::data::ProgramPlaces(folder);
   gb::data::TDm dm;
   try {
     const gb::data::StartupPhase phase("catalogue opened");
-    dm.Open(places.catalogueFolder, places.userDatabase);
+    // The standing lists are read when the first child window opens: the
+    // main window shows none of them.
+    dm.Connect(places.catalogueFolder, places.userDatabase);
   } catch (const gb::data::CatalogueOpenError& e) {
     ShowError(e.message());
     return 1;
