@@ -343,6 +343,7 @@ void TMainForm::OpenCoreWindow(int page) {
   }
   dm_.OpenLists();  // the child windows show the catalogue's lists
   QWidget* form = windows.NewCoreForm(dm_);
+  gb::data::StartupTrace::Mark("core window made");
   auto* window = new TChildWindow(form);
   window->setWindowIcon(MakeIcon(IconKind::Core));
   mdiArea_->addSubWindow(window);
@@ -356,6 +357,7 @@ void TMainForm::OpenCoreWindow(int page) {
   window->showMaximized();
   mdiArea_->setActiveSubWindow(window);
   windows.CorePageEntered(*form);
+  gb::data::StartupTrace::Mark("core window opened");
 }
 
 void TMainForm::OpenMaterialWindow(int page) {

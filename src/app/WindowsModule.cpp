@@ -29,6 +29,7 @@ gb::widgets::TChildWindows& LoadWindowsModule() {
   static gb::widgets::TChildWindows* windows = nullptr;
   if (windows) return *windows;
 
+  gb::data::StartupTrace::Mark("windows module: loading");
   const gb::data::StartupPhase phase("windows module loaded");
   using Entry = gb::widgets::TChildWindows* (*)();
   QString reason;
