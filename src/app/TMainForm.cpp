@@ -1,6 +1,7 @@
 #include "TMainForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -13,7 +14,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QApplication>
 #include <algorithm>
 #include <iterator>
 #include <optional>
