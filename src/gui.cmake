@@ -15,11 +15,20 @@ include(GNUInstallDirs)
 
 # What goes into the shared libraries is compiled position-independent.
 set_target_properties(gb_magnetics gb_data gb_calc PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# Nothing of ours is meant to be interposed: position-independent code may
+# inline and call its own functions directly, as in a program.
+function(gb_no_interposition target)
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+endfunction()
+foreach(target gb_magnetics gb_data gb_calc)
+  gb_no_interposition(${target})
+endforeach()
 
 file(GLOB GB_WIDGETS_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/widgets/*.cpp ${CMAKE_SOURCE_DIR}/src/widgets/*.h)
 add_library(gb_widgets STATIC ${GB_WIDGETS_SOURCES})
 set_target_properties(gb_widgets PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+gb_no_interposition(gb_widgets)
 target_include_directories(gb_widgets PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(gb_widgets PUBLIC gb_data gb_magnetics Qt6::Widgets)
 gb_strict(gb_widgets)
@@ -32,6 +41,7 @@ file(GLOB GB_WINDOWS_SOURCES CONFIGURE_DEPENDS
 list(FILTER GB_WINDOWS_SOURCES EXCLUDE REGEX ".*/src/module/LinkedChildWindows\\.cpp$")
 add_library(gb_windows STATIC ${GB_WINDOWS_SOURCES})
 set_target_properties(gb_windows PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+gb_no_interposition(gb_windows)
 target_include_directories(gb_windows PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(gb_windows PUBLIC gb_widgets gb_calc gb_data gb_magnetics Qt6::Widgets Qt6::Charts Qt6::PrintSupport)
 gb_strict(gb_windows)
@@ -91,12 +101,13 @@ find_package(SQLite3 REQUIRED)
 add_library(gaussbench-base SHARED
   $<TARGET_OBJECTS:gb_widgets> $<TARGET_OBJECTS:gb_data> $<TARGET_OBJECTS:gb_magnetics>)
 target_link_libraries(gaussbench-base PRIVATE Qt6::Widgets Qt6::Sql SQLite::SQLite3)
-target_link_options(gaussbench-base PRIVATE LINKER:--no-undefined)
+# Calls inside a library bind at link time, not through the dynamic loader.
+target_link_options(gaussbench-base PRIVATE LINKER:--no-undefined LINKER:-Bsymbolic-functions)
 
 add_library(gaussbench-windows MODULE $<TARGET_OBJECTS:gb_windows> $<TARGET_OBJECTS:gb_calc>)
 target_link_libraries(gaussbench-windows PRIVATE
   gaussbench-base Qt6::Widgets Qt6::Sql Qt6::Charts Qt6::PrintSupport PkgConfig::GB_SHEETLIBS)
-target_link_options(gaussbench-windows PRIVATE LINKER:--no-undefined)
+target_link_options(gaussbench-windows PRIVATE LINKER:--no-undefined LINKER:-Bsymbolic-functions)
 
 # Built into bin/ beside the program; installed into lib/gaussbench, where
 # the libraries find each other ($ORIGIN) and the program finds them.
