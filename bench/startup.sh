@@ -45,13 +45,10 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$scratch/bin"
 cp "$bin"/gaussbench "$bin"/gaussbench-startup-reference "$bin"/gaussbench-first-result "$bin"/gbx.db "$scratch/bin/"
-# The windows module and any library of the program's own, beside it or in lib/.
-for lib in "$bin"/*.so "$build"/lib/*.so; do
+# The program's own libraries (the base library and the windows module) sit beside it.
+for lib in "$bin"/*.so; do
   [ -e "$lib" ] && cp "$lib" "$scratch/bin/"
 done
-if [ -d "$build/lib/gaussbench" ]; then
-  mkdir -p "$scratch/lib" && cp -r "$build/lib/gaussbench" "$scratch/lib/"
-fi
 
 # A virtual X server on a free display, and a session bus.
 mkfifo "$scratch/displayfd"
@@ -72,10 +69,9 @@ median() {  # median of the numbers on standard input
 
 # run_one EXE LOG: starts EXE (with the settings of RUN_ENV added to its
 # environment), waits for its first-paint line, prints
-# "<wall ms> <cpu ms> <shared libraries mapped> <launch-to-main ms>", and
-# ends it (launch to main: the wall time less the trace's own time from its
-# main to the paint).  LOG gets its
-# standard error.
+# "<wall ms> <cpu ms> <shared libraries mapped> <launch-to-main ms>" and
+# ends it.  Launch to main is the wall time less the trace's own time from
+# main to the paint.  LOG gets EXE's standard error.
 run_one() {
   local exe=$1 log=$2 fifo=$scratch/fifo line t0 t1 cpu libs pid sincemain
   rm -f "$fifo" && mkfifo "$fifo"
