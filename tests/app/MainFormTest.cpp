@@ -23,6 +23,7 @@
 #include "app/TMainForm.h"
 #include "app/TMyFontClass.h"
 #include "app/TSettingsForm.h"
+#include "charts/TChartView.h"
 #include "corewin/TCoreForm.h"
 
 namespace {
