@@ -24,6 +24,11 @@ foreach(target gb_magnetics gb_data gb_calc)
   gb_no_interposition(${target})
 endforeach()
 
+# The program's version, for the windows that print it (About, files written).
+set(GB_VERSION_DEFINITIONS
+  GB_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} GB_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  GB_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+
 file(GLOB GB_WIDGETS_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/widgets/*.cpp ${CMAKE_SOURCE_DIR}/src/widgets/*.h)
 add_library(gb_widgets STATIC ${GB_WIDGETS_SOURCES})
@@ -44,6 +49,7 @@ set_target_properties(gb_windows PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE
 gb_no_interposition(gb_windows)
 target_include_directories(gb_windows PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(gb_windows PUBLIC gb_widgets gb_calc gb_data gb_magnetics Qt6::Widgets Qt6::Charts Qt6::PrintSupport)
+target_compile_definitions(gb_windows PUBLIC ${GB_VERSION_DEFINITIONS})
 gb_strict(gb_windows)
 # Precompiled Qt headers: the widget and chart headers are most of each
 # window file's compile time (the library builds in 60 % of the time).
@@ -74,9 +80,7 @@ target_include_directories(gb_shell PUBLIC ${CMAKE_SOURCE_DIR}/src)
 # The layers below come from whoever links the shell: the base library in
 # the program, the static libraries in gb_gui.
 target_link_libraries(gb_shell PUBLIC Qt6::Widgets Qt6::Sql)
-target_compile_definitions(gb_shell PUBLIC
-  GB_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} GB_VERSION_MINOR=${PROJECT_VERSION_MINOR}
-  GB_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+target_compile_definitions(gb_shell PUBLIC ${GB_VERSION_DEFINITIONS})
 target_compile_definitions(gb_shell PRIVATE
   GB_WINDOWS_MODULE_FILE="libgaussbench-windows.so"
   GB_WINDOWS_MODULE_INSTALL_DIR="${GB_PRIVATE_LIBDIR_FROM_BIN}")
