@@ -1,5 +1,5 @@
-// One iGSE evaluation (two Simpson integrals of |cos θ|^α with 2^14 intervals
-// each), for a piecewise-linear and for a resonant waveform.
+// One iGSE evaluation (the closed-form integral of |cos θ|^α), for a
+// piecewise-linear and for a resonant waveform.
 #include <benchmark/benchmark.h>
 
 #include "magnetics/Igse.h"

@@ -122,6 +122,45 @@ QString NoBiasWireText(double n, double An) {
       .arg(QString::number(n, 'g', 6), QString::number(An, 'g', 4));
 }
 
+TDcBiasPoint DesignDcBias(double Ae, double le, double mui, double Bs, double mua0, double L, double Idc,
+                          double dmurev) {
+  TDcBiasPoint p;
+  const double Ve = Ae * le;
+  p.X0 = m::FindXnull(Bs, mua0, L, mui, Ve, Idc, dmurev);
+  const double d = dmurev * 0.01;
+  const double g = m::Getgx(p.X0);
+  p.mue = 1.0 / (1.0 / mui + (1.0 - d - g) / (d * mui * g));
+  p.s = le * (1.0 / p.mue - 1.0 / mui);
+  p.al = m::Mu0 * p.mue * (Ae * 1e-6) / (le * 1e-3) / 1e-9;
+  p.n = 1000.0 * std::sqrt(L / std::fabs(p.al));
+  p.shown.mue = m::RoundHalfEven(p.mue, 0);
+  p.shown.s = RoundShown(p.s, 2);
+  p.shown.al = m::RoundHalfEven(p.al, 0);
+  p.shown.n = m::RoundHalfEven(p.n, 0);
+  // A working point is where the magnetisation balance changes sign: the
+  // working point and a grid neighbour lie on either side of 0.  Without one
+  // the formulas above give a gap for no working point at all: with the
+  // current side ahead everywhere, the current asks for more than the core
+  // gives at any gap within the drop; with the flux side ahead, the core
+  // without gap keeps the drop (as a negative gap says).
+  const long k = std::lround(p.X0 * 1000.0);
+  auto negative = [&](long at) { return m::BiasBalance(at / 1000.0, Bs, mua0, L, mui, Ve, Idc, dmurev) < 0; };
+  const bool here = negative(k);
+  const bool balanced = (p.X0 > m::kXnullMin && negative(k - 1) != here) ||
+                        (p.X0 < m::kXnullMax && negative(k + 1) != here);
+  // None but kShown is a design: not shown and not plotted (a typed plot
+  // core is still drawn).  A negative gap means µe above µi.
+  if (!balanced && here)
+    p.verdict = TDcBiasPoint::kOverloaded;
+  else if (p.s < 0 || !balanced)
+    p.verdict = TDcBiasPoint::kNegativeGap;
+  else if (!std::isfinite(p.mue) || !std::isfinite(p.n) || p.shown.al == 0 || p.shown.n == 0 || p.shown.mue < 1)
+    p.verdict = TDcBiasPoint::kNoDesign;
+  else
+    p.verdict = TDcBiasPoint::kShown;
+  return p;
+}
+
 TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
   TDcBiasResults out;
   auto refuse = [&out](const QString& text, const QString& focus) {
@@ -154,35 +193,13 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
   if (!(mua0 > 0)) return refuse(kNoMaterialData, QStringLiteral("dblkcbbMaterial"));
 
   // Working point and design.
-  const double X0 = m::FindXnull(Bs, mua0, in.L, in.mui, in.Ae * in.le, in.Idc, in.dmurev);
-  const double d = in.dmurev * 0.01;
-  const double g = m::Getgx(X0);
-  const double mue = 1.0 / (1.0 / in.mui + (1.0 - d - g) / (d * in.mui * g));
-  const double s = in.le * (1.0 / mue - 1.0 / in.mui);
-  const double al = m::Mu0 * mue * (in.Ae * 1e-6) / (in.le * 1e-3) / 1e-9;
-  const double n = 1000.0 * std::sqrt(in.L / std::fabs(al));
-  TDcBiasDesign design;
-  design.mue = m::RoundHalfEven(mue, 0);
-  design.s = RoundShown(s, 2);
-  design.al = m::RoundHalfEven(al, 0);
-  design.n = m::RoundHalfEven(n, 0);
-  // A working point is where the magnetisation balance changes sign.  Without
-  // one the formulas below give a gap for no working point at all: with the
-  // current side ahead everywhere, the current asks for more than the core
-  // gives at any gap within the drop; with the flux side ahead, the core
-  // without gap keeps the drop (as a negative gap says).
-  auto balance = [&](double x) { return m::BiasBalance(x, Bs, mua0, in.L, in.mui, in.Ae * in.le, in.Idc, in.dmurev); };
-  const double b0 = balance(X0);
-  const bool balanced = (X0 > m::kXnullMin && (balance(X0 - 0.001) < 0) != (b0 < 0)) ||
-                        (X0 < m::kXnullMax && (balance(X0 + 0.001) < 0) != (b0 < 0));
-  const bool overloaded = !balanced && b0 < 0;
-  // Neither is a design: it is not shown and not plotted; a typed plot core
-  // is still drawn.  A negative gap means µe above µi.
-  if (overloaded) {
+  const TDcBiasPoint point = DesignDcBias(in.Ae, in.le, in.mui, Bs, mua0, in.L, in.Idc, in.dmurev);
+  TDcBiasDesign design = point.shown;
+  if (point.verdict == TDcBiasPoint::kOverloaded) {
     out.warnings.push_back({BiasOverloadText(in.L, in.Idc, in.dmurev), QStringLiteral("neBiasL")});
-  } else if (s < 0 || !balanced) {
+  } else if (point.verdict == TDcBiasPoint::kNegativeGap) {
     out.warnings.push_back({kNegativeGap + kNegativeGapHelp, QStringLiteral("neBiasL")});
-  } else if (!std::isfinite(mue) || !std::isfinite(n) || design.al == 0 || design.n == 0 || design.mue < 1) {
+  } else if (point.verdict == TDcBiasPoint::kNoDesign) {
     out.warnings.push_back({kNoBiasDesign, QStringLiteral("neBiasL")});
   } else {
     if (in.copyToPlot) {
@@ -195,7 +212,7 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
     if (design.wire.isEmpty()) out.warnings.push_back({NoBiasWireText(wireTurns, in.An), {}});
     // The gap comes from the plain gap model; beyond the fringe-flux model's
     // range the fringe flux it leaves out is no longer small.
-    if (s > kFringeGapMax) out.warnings.push_back({GapBeyondModelsWarning(design.s), QStringLiteral("neBiasDmurev")});
+    if (point.s > kFringeGapMax) out.warnings.push_back({GapBeyondModelsWarning(design.s), QStringLiteral("neBiasDmurev")});
     out.design = design;
   }
   if (!out.design && in.copyToPlot) return out;

@@ -85,6 +85,33 @@ struct TDcBiasDesign {
   QString wire;     // "GROESSE (AWG n)" or empty when no wire fits
 };
 
+// The design at the working point, before the page shows it: the unrounded
+// figures, the output group as rounded, and whether the page shows it.
+struct TDcBiasPoint {
+  enum TVerdict {
+    kShown,
+    kOverloaded,   // no working point: the current asks for more than the core gives (BiasOverloadText)
+    kNegativeGap,  // no working point, or µe above µi: the core without gap keeps the drop (kNegativeGap)
+    kNoDesign,     // AL, N or µe impossible or rounding to 0 (kNoBiasDesign)
+  };
+  double X0 = 0;   // Langevin argument of the working point
+  double mue = 0;  // unrounded µe, s [mm], AL [nH], N
+  double s = 0;
+  double al = 0;
+  double n = 0;
+  TDcBiasDesign shown;  // rounded as shown; no wire
+  TVerdict verdict = kNoDesign;
+};
+
+// Working point (FindXnull), µe, s, AL and N of "Calculate" for a core (Ae
+// [mm²], le [mm]) and a material (µi, Bs [mT] and µa at B = 0 at the chosen
+// temperature), for L [mH] at Idc [A] with the drop dµrev [%].  The inputs
+// are those CalculateDCBias has checked (CheckDcBiasInput; Ae, le, µi, Bs,
+// µa(0) > 0).  The verdict is the page's: the first warning it shows in its
+// place.
+TDcBiasPoint DesignDcBias(double Ae, double le, double mui, double Bs, double mua0, double L, double Idc,
+                          double dmurev);
+
 struct TDcBiasResults {
   std::optional<TDcBiasDesign> design;
   // The plot group afterwards (unset = unchanged).

@@ -1,6 +1,9 @@
 #include "PowerLoss.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "data/DataErrors.h"
 #include "data/TDm.h"
@@ -52,22 +55,8 @@ std::vector<double> Grid(const gb::data::TDm& dm, const QString& table, const QS
   return grid;
 }
 
-struct TBracket {
-  double lo = 0, hi = 0;
-  bool exact = false;
-};
-
-std::optional<TBracket> Bracket(const std::vector<double>& grid, double x) {
-  if (grid.empty() || x < grid.front() || x > grid.back()) return std::nullopt;
-  for (double v : grid)
-    if (v == x) return TBracket{x, x, true};
-  for (std::size_t i = 0; i + 1 < grid.size(); ++i)
-    if (grid[i] < x && x < grid[i + 1]) return TBracket{grid[i], grid[i + 1], false};
-  return std::nullopt;
-}
-
 // Interpolation of a power law between (lo, q1) and (hi, q2): log q linear in log x.
-double PowerLawBetween(const TBracket& b, double q1, double q2, double x) {
+double PowerLawBetween(const TGridBracket& b, double q1, double q2, double x) {
   if (b.exact) return q1;
   if (!(q1 > 0) || !(q2 > 0) || !(b.lo > 0)) return 0;
   const double t = std::log(x / b.lo) / std::log(b.hi / b.lo);
@@ -75,6 +64,15 @@ double PowerLawBetween(const TBracket& b, double q1, double q2, double x) {
 }
 
 }  // namespace
+
+std::optional<TGridBracket> BracketOnGrid(const std::vector<double>& grid, double x) {
+  if (grid.empty() || x < grid.front() || x > grid.back()) return std::nullopt;
+  for (double v : grid)
+    if (v == x) return TGridBracket{x, x, true};
+  for (std::size_t i = 0; i + 1 < grid.size(); ++i)
+    if (grid[i] < x && x < grid[i + 1]) return TGridBracket{grid[i], grid[i + 1], false};
+  return std::nullopt;
+}
 
 TPvCaptions PvCaptions(int abscissa, int ordinate) {
   TPvCaptions c;
@@ -325,7 +323,7 @@ double InterpolatePvValue(gb::data::TDm& dm, const QString& materialName, int or
   if (materialName.isEmpty()) return 0;
   if (ordinate == kPvPerformance) {
     const QString cx = dm.CurveColumn(QStringLiteral("PVEXPO"), materialName + QLatin1Char('X'));
-    const auto bf = Bracket(Grid(dm, QStringLiteral("PVEXPO"), QStringLiteral("F"), cx, T), f);
+    const auto bf = BracketOnGrid(Grid(dm, QStringLiteral("PVEXPO"), QStringLiteral("F"), cx, T), f);
     if (!bf) return 0;
     // The performance factor at the bracketing frequencies, each from its own fit.
     const double q1 = PvValueAt(dm, materialName, ordinate, bf->lo, B, T);
@@ -333,18 +331,87 @@ double InterpolatePvValue(gb::data::TDm& dm, const QString& materialName, int or
     return PowerLawBetween(*bf, q1, q2, f);
   }
   const QString column = dm.CurveColumn(QStringLiteral("PVT"), materialName);
-  const auto bf = Bracket(Grid(dm, QStringLiteral("PVT"), QStringLiteral("F"), column, T), f);
-  const auto bb = Bracket(Grid(dm, QStringLiteral("PVT"), QStringLiteral("B"), column, T), B);
+  return InterpolateOnPvGrid(Grid(dm, QStringLiteral("PVT"), QStringLiteral("F"), column, T),
+                             Grid(dm, QStringLiteral("PVT"), QStringLiteral("B"), column, T),
+                             [&](double fx, double bx) { return PvValueAt(dm, materialName, ordinate, fx, bx, T); }, f,
+                             B);
+}
+
+double InterpolateOnPvGrid(const std::vector<double>& fGrid, const std::vector<double>& bGrid,
+                           const std::function<double(double, double)>& at, double f, double B) {
+  const auto bf = BracketOnGrid(fGrid, f);
+  const auto bb = BracketOnGrid(bGrid, B);
   if (!bf || !bb) return 0;
   // Along B at f1 (and f2), then along f.
   auto alongB = [&](double fx) {
-    const double q1 = PvValueAt(dm, materialName, ordinate, fx, bb->lo, T);
-    const double q2 = bb->exact ? q1 : PvValueAt(dm, materialName, ordinate, fx, bb->hi, T);
+    const double q1 = at(fx, bb->lo);
+    const double q2 = bb->exact ? q1 : at(fx, bb->hi);
     return PowerLawBetween(*bb, q1, q2, B);
   };
   const double r1 = alongB(bf->lo);
   const double r2 = bf->exact ? r1 : alongB(bf->hi);
   return PowerLawBetween(*bf, r1, r2, f);
+}
+
+TPvTable TPvTable::Read(const gb::data::TDm& dm, const QString& materialName) {
+  const QString column = dm.CurveColumn(QStringLiteral("PVT"), materialName);
+  const TDataSet set = gb::calc::Read(
+      dm, QStringLiteral("SELECT T, F, B, %1 FROM PVT\nWHERE %1 > 0\nORDER BY T, F, B").arg(column), {});
+  TPvTable table;
+  // Grids per temperature first, then the values into them.
+  std::map<double, std::pair<std::set<double>, std::set<double>>> grids;
+  for (int r = 0; r < set.RowCount(); ++r) {
+    auto& g = grids[Cell(set, r, 0)];
+    g.first.insert(Cell(set, r, 1));
+    g.second.insert(Cell(set, r, 2));
+  }
+  for (const auto& [T, g] : grids) {
+    TAtT at;
+    at.f.assign(g.first.begin(), g.first.end());
+    at.b.assign(g.second.begin(), g.second.end());
+    at.pv.assign(at.f.size() * at.b.size(), 0.0);
+    table.byT_.emplace_back(T, std::move(at));
+  }
+  for (int r = 0; r < set.RowCount(); ++r) {
+    const double T = Cell(set, r, 0);
+    TAtT& at = std::lower_bound(table.byT_.begin(), table.byT_.end(), T,
+                                [](const std::pair<double, TAtT>& e, double t) { return e.first < t; })
+                   ->second;
+    const auto i = std::lower_bound(at.f.begin(), at.f.end(), Cell(set, r, 1)) - at.f.begin();
+    const auto j = std::lower_bound(at.b.begin(), at.b.end(), Cell(set, r, 2)) - at.b.begin();
+    at.pv[static_cast<std::size_t>(i) * at.b.size() + static_cast<std::size_t>(j)] = Cell(set, r, 3);
+  }
+  return table;
+}
+
+std::vector<double> TPvTable::Temperatures() const {
+  std::vector<double> list;
+  for (const auto& e : byT_) list.push_back(e.first);
+  return list;
+}
+
+const TPvTable::TAtT* TPvTable::At(double T) const {
+  const auto it = std::lower_bound(byT_.begin(), byT_.end(), T,
+                                   [](const std::pair<double, TAtT>& e, double t) { return e.first < t; });
+  return it != byT_.end() && it->first == T ? &it->second : nullptr;
+}
+
+double TPvTable::Value(double f, double B, double T) const {
+  const TAtT* at = At(T);
+  if (!at) return 0;
+  const auto fi = std::lower_bound(at->f.begin(), at->f.end(), f);
+  const auto bi = std::lower_bound(at->b.begin(), at->b.end(), B);
+  if (fi == at->f.end() || *fi != f || bi == at->b.end() || *bi != B) return 0;
+  return at->pv[static_cast<std::size_t>(fi - at->f.begin()) * at->b.size() +
+                static_cast<std::size_t>(bi - at->b.begin())];
+}
+
+double TPvTable::Estimate(double f, double B, double T) const {
+  const double v = Value(f, B, T);
+  if (v > 0) return v;
+  const TAtT* at = At(T);
+  if (!at) return 0;
+  return InterpolateOnPvGrid(at->f, at->b, [&](double fx, double bx) { return Value(fx, bx, T); }, f, B);
 }
 
 TPvReading PvReading(gb::data::TDm& dm, const QString& materialName, int ordinate, double f, double B, double T) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -111,6 +112,47 @@ double PvValueAt(gb::data::TDm& dm, const QString& materialName, int ordinate, d
 // only f is bracketed (P enters the fit exactly).  0 when (f, B) lies
 // outside the grid measured at T or any value needed is missing.
 double InterpolatePvValue(gb::data::TDm& dm, const QString& materialName, int ordinate, double f, double T, double B);
+
+// The grid values around x on an ascending grid: x itself when it is a grid
+// value, else its two neighbours; nothing outside the grid.
+struct TGridBracket {
+  double lo = 0, hi = 0;
+  bool exact = false;
+};
+std::optional<TGridBracket> BracketOnGrid(const std::vector<double>& grid, double x);
+
+// The estimate of InterpolatePvValue (loss per volume or mass) on grids
+// already read: `fGrid` and `bGrid` the ascending frequencies and flux
+// densities measured at the temperature, `at(f, B)` the grid value there (0
+// where there is none).  0 outside the grids or where a value needed is
+// missing.
+double InterpolateOnPvGrid(const std::vector<double>& fGrid, const std::vector<double>& bGrid,
+                           const std::function<double(double, double)>& at, double f, double B);
+
+// A grade's sinusoidal loss table (PVT, the points with a positive value)
+// held in memory, for a caller that reads many points: the same values as
+// the reader of the page (Pl/V), without a query each.
+class TPvTable {
+ public:
+  // One query.  A grade without a column in PVT throws NoDataError.
+  static TPvTable Read(const gb::data::TDm& dm, const QString& materialName);
+  bool IsEmpty() const { return byT_.empty(); }
+  // The temperatures the table holds, ascending.
+  std::vector<double> Temperatures() const;
+  // The tabulated Pv [kW/m³] at a grid point; 0 where there is none.
+  double Value(double f, double B, double T) const;
+  // The grid value, or between grid points the reader's estimate at the
+  // exact temperature T (InterpolateOnPvGrid); 0 where there is neither.
+  double Estimate(double f, double B, double T) const;
+
+ private:
+  struct TAtT {
+    std::vector<double> f, b;  // ascending
+    std::vector<double> pv;    // pv[i·b.size() + j] at f[i], b[j]; 0 = none
+  };
+  const TAtT* At(double T) const;
+  std::vector<std::pair<double, TAtT>> byT_;  // ascending T
+};
 
 inline const QString kNoValidValues = QStringLiteral("No valid values!");
 struct TPvReading {

@@ -134,7 +134,7 @@ TWireResults CalculateWire(const gb::data::TDm& dm, const TWireInputs& in) {
   if (in.Ln == 0) {
     out.warnings.push_back({InvalidCoreInputData(QStringLiteral("mean length of turn Ln [mm]")), {}});
   } else {
-    rdc = gb::magnetics::RhoCopper * (in.Ln * 0.001) * n / (gb::magnetics::Pi / 4 * (d * 0.001) * (d * 0.001));
+    rdc = gb::magnetics::GetRdc(in.Ln, n, d);
     out.rdc = RoundShown(rdc, 3);
   }
 

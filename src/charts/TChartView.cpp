@@ -276,10 +276,14 @@ std::vector<QXYSeries*> TChartView::Curves() const {
 int TChartView::CurveCount() const { return static_cast<int>(chart()->series().size()); }
 
 void TChartView::AddPoints(QXYSeries* curve, const std::vector<gb::magnetics::TRealPoint>& points) {
-  QList<QPointF> list;
-  list.reserve(static_cast<qsizetype>(points.size()));
-  for (const auto& p : points) list.append(QPointF(p.X, p.Y));
-  curve->append(list);
+  // One replace instead of an append per point: each appended point makes
+  // Qt Charts lay the whole curve out again (a curve of n points cost n
+  // layouts).  The points append would refuse (NaN, infinite) stay out.
+  QList<QPointF> list = curve->points();
+  list.reserve(list.size() + static_cast<qsizetype>(points.size()));
+  for (const auto& p : points)
+    if (std::isfinite(p.X) && std::isfinite(p.Y)) list.append(QPointF(p.X, p.Y));
+  curve->replace(list);
   Rescale();
 }
 

@@ -49,6 +49,8 @@ class TChartView : public QChartView {
   int CurveCount() const;
 
   // Appends points to a curve of this chart and fits the axes to the data.
+  // A point without a finite value is left out.  The curve changes once for
+  // all the points (Qt Charts lays a curve out again on every change).
   void AddPoints(QXYSeries* curve, const std::vector<gb::magnetics::TRealPoint>& points);
   // Fits the axes to the visible curves (keeping fixed ranges).
   void Rescale();

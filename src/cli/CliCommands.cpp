@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "CliAdvise.h"
 #include "CliPtrans.h"
 #include "CliDcBias.h"
 #include "CliImpedance.h"
@@ -308,6 +309,7 @@ const CommandInfo kCommands[] = {
     {"pv", PvCommand, kPvHelp},
     {"mua", MuaCommand, kMuaHelp},
     {"complex", ComplexCommand, kComplexHelp},
+    {"advise", Advise, kAdviseHelp},
 };
 
 }  // namespace
@@ -341,7 +343,8 @@ QString ProgramHelp() {
       "  dcbias      DC-bias design and reversible permeability curve\n"
       "  impedance   impedance of N turns on a toroid over frequency\n"
       "  k3c         third-harmonic distortion of a transformer\n"
-      "  coreloss    core loss density under a converter's flux waveform\n\n"
+      "  coreloss    core loss density under a converter's flux waveform\n"
+      "  advise      design adviser: every core type and grade for an inductor or a transformer\n\n"
       "Material curves:\n"
       "  hysteresis  hysteresis loop of a material\n"
       "  muit        initial permeability over temperature\n"

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -26,6 +27,7 @@
 #include "UeTPage.h"
 #include "WireCalcPage.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/Reporter.h"
 #include "widgets/ControlHelpers.h"
 #include "widgets/TFlowLayout.h"
 #include "widgets/TListComboBox.h"
@@ -182,6 +184,10 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   dblkcbbCore_->setObjectName(QStringLiteral("dblkcbbCore"));
   dblkcbbCore_->setMinimumWidth(160);
   dblkcbbCore_->setMaxVisibleItems(25);
+  // Every name is one line of the same font: the drop-down's list lays its
+  // hundreds of rows out without measuring each (it is laid out again on
+  // every font change, and a window gets several while it is built).
+  if (auto* rows = qobject_cast<QListView*>(dblkcbbCore_->view())) rows->setUniformItemSizes(true);
   core->BindList(dm_.adsCoreHeadList(),
                  [this] { return FieldColumn(*dm_.adsCoreHeadList(), QStringLiteral("Kerntyp")); });
   // The list is long: typed text narrows it ("ETD 3" offers the ETD 3x types).
@@ -321,19 +327,37 @@ void TCoreForm::pgMainChange() {
 void TCoreForm::RestoreSelection(int coreKey, int materialKey) {
   TStandingList& head = *dm_.adsCoreHeadList();
   TStandingList& materials = *dm_.adsMaterialList();
+  // What the user picked last, where a page before this one could not show it.
+  const int wantedCore = chosenCoreKey_ >= 0 ? chosenCoreKey_ : coreKey;
+  const int wantedMaterial = chosenMaterialKey_ >= 0 ? chosenMaterialKey_ : materialKey;
+  QStringList replaced;
+  const QString page = pgMain_->tabText(pgMain_->currentIndex());
   if (head.IsOpen()) {
-    if (!head.Locate(QStringLiteral("N"), coreKey)) {
+    if (!head.Locate(QStringLiteral("N"), wantedCore)) {
       dm_.adsCoreList()->First();
       SetProfileAndHoleChecks();
+      if (chosenCoreKey_ >= 0 && head.CurrentIndex() >= 0)
+        replaced << QStringLiteral("\"%1\" does not offer the core %2: it shows %3.")
+                        .arg(page, chosenCoreName_, head.AsText(QStringLiteral("Kerntyp")));
     }
     // The selected variant follows the shown type and this page's variant filter.
     FilterCoreVariants();
   }
   if (materials.IsOpen()) {
-    if (!materials.Locate(QStringLiteral("N"), materialKey)) materials.First();
+    if (!materials.Locate(QStringLiteral("N"), wantedMaterial)) {
+      materials.First();
+      if (chosenMaterialKey_ >= 0 && materials.CurrentIndex() >= 0)
+        replaced << QStringLiteral("%1 has no data for \"%2\": the page shows %3.")
+                        .arg(chosenMaterialName_, page, materials.AsText(QStringLiteral("Name")));
+    }
     InvisibleMaterialControls();
   }
   SyncCombos();
+  // Never a silent change of the user's choice.
+  if (!replaced.isEmpty())
+    gb::widgets::ShowWarning(replaced.join(QLatin1Char('\n')) +
+                                 QStringLiteral("\nYour choice comes back on the pages that can use it."),
+                             this);
 }
 
 void TCoreForm::SyncCombos() {
@@ -405,6 +429,10 @@ void TCoreForm::RunPageDispatch() {
 
 void TCoreForm::dblkcbbCoreClick(int index) {
   dm_.adsCoreHeadList()->SetCurrentIndex(index);
+  if (dm_.adsCoreHeadList()->CurrentIndex() >= 0) {
+    chosenCoreKey_ = static_cast<int>(dm_.adsCoreHeadList()->AsNumber(QStringLiteral("N")));
+    chosenCoreName_ = dm_.adsCoreHeadList()->AsText(QStringLiteral("Kerntyp"));
+  }
   SetProfileAndHoleChecks();
   FilterCoreVariants();
   RunPageDispatch();
@@ -412,6 +440,10 @@ void TCoreForm::dblkcbbCoreClick(int index) {
 
 void TCoreForm::dblkcbbMaterialClick(int index) {
   dm_.adsMaterialList()->SetCurrentIndex(index);
+  if (dm_.adsMaterialList()->CurrentIndex() >= 0) {
+    chosenMaterialKey_ = static_cast<int>(dm_.adsMaterialList()->AsNumber(QStringLiteral("N")));
+    chosenMaterialName_ = dm_.adsMaterialList()->AsText(QStringLiteral("Name"));
+  }
   RunPageDispatch();
 }
 

@@ -154,6 +154,12 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   bool pageChangePending_ = false;
   bool syncing_ = false;
   bool dropStalePending_ = false;
+  // The core type and material the user last picked: a page whose list
+  // lacks them shows another (and says so); the next page that lists them
+  // shows them again.  -1 = none picked yet.
+  int chosenCoreKey_ = -1;
+  int chosenMaterialKey_ = -1;
+  QString chosenCoreName_, chosenMaterialName_;
 };
 
 }  // namespace gb::corewin

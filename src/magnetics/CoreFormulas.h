@@ -42,11 +42,19 @@ double Getgx(double Xvalue);
 
 // Langevin argument x of the DC-bias operating point on the grid 0.100, 0.101,
 // …, 10.000: where the magnetisation balance first changes sign (the nearer
-// grid point), or, if it never does, where it deviates least.
+// grid point, the earlier on a tie), or, if it never does, where it deviates
+// least (the first of equal ones).
 // Inputs: Bs (mT), mua, L0 (mH), mui, Ve (mm³), Idc (A), p = permitted drop of
 // the reversible permeability (%).  Throws when p, mui, mua or Ve is 0.
+// A bounded search that evaluates a few dozen grid points and returns the
+// very point FindXnullScan returns.
 double FindXnull(double Bs, double mua, double L0, double mui, double Ve, double Idc, double p);
-// The magnetisation balance FindXnull minimises, at x: the flux side minus the
+// The same by walking the grid point by point (the reference of FindXnull).
+double FindXnullScan(double Bs, double mua, double L0, double mui, double Ve, double Idc, double p);
+// The number of grid points FindXnull evaluates for these inputs (9901 where
+// it leaves the answer to the scan).  For benchmarks.
+int FindXnullEvaluations(double Bs, double mua, double L0, double mui, double Ve, double Idc, double p);
+// The magnetisation balance FindXnull looks at, at x: the flux side minus the
 // current side.  Negative where the current asks for more than the core gives.
 double BiasBalance(double x, double Bs, double mua, double L0, double mui, double Ve, double Idc, double p);
 inline constexpr double kXnullMin = 0.1;  // the grid FindXnull walks
@@ -64,6 +72,11 @@ double Getmurevx(double X, double mui);
 
 // Inductance (mH) of N turns: N²·AL/10⁶.
 double GetL2(double Al, double N);
+
+// DC resistance (Ω) of N turns of round copper wire of bare diameter d (mm)
+// on a mean turn length Ln (mm): ρ·Ln·N/(π/4·d²), ρ the copper of GetSkin.
+// 0 for d = 0.
+double GetRdc(double Ln, double N, double d);
 
 // Skin depth in copper (mm) at f (kHz); 0 for f ≤ 0.
 double GetSkin(double f);

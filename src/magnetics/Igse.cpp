@@ -9,15 +9,8 @@
 namespace gb::magnetics {
 
 double CosPowerIntegral(double alpha) {
-  constexpr int n = 1 << 14;  // even
-  const double h = (Pi / 2) / n;
-  auto f = [alpha](double theta) {
-    const double c = std::cos(theta);
-    return c > 0 ? std::pow(c, alpha) : 0.0;
-  };
-  double sum = f(0) + f(Pi / 2);
-  for (int i = 1; i < n; ++i) sum += (i % 2 ? 4.0 : 2.0) * f(i * h);
-  return 4 * sum * h / 3;
+  // 4·∫0..π/2 cos^α θ dθ = 4·B((α+1)/2, 1/2)/2 = 2·√π·Γ((α+1)/2)/Γ(α/2+1).
+  return 2 * std::sqrt(Pi) * std::exp(std::lgamma((alpha + 1) / 2) - std::lgamma(alpha / 2 + 1));
 }
 
 namespace {

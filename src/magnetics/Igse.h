@@ -30,10 +30,8 @@ struct TFluxStretch {
   bool cosine = false;   // false: linear; true: half-cosine transition
 };
 
-// I(α) = ∫0..2π |cos θ|^α dθ, by composite Simpson's rule on 4·∫0..π/2
-// cos^α θ dθ with 2^14 intervals (relative error below 1e-9 for α ≥ 1,
-// below 1e-6 for 0.5 ≤ α < 1, where cos^α has an unbounded derivative
-// at π/2).
+// I(α) = ∫0..2π |cos θ|^α dθ = 2·√π·Γ((α+1)/2)/Γ(α/2+1) (α > −1), in closed
+// form through the Beta function.
 double CosPowerIntegral(double alpha);
 
 // ki of the iGSE for the Steinmetz coefficients k, α, β.

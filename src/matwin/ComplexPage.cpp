@@ -110,12 +110,6 @@ void TComplexPage::ResetChart() {
   chart_->SetLeftMaximum(chart_->LeftMinimum() + 1);
 }
 
-void TComplexPage::tsCmplPermShow() {
-  if (form_.MaterialKey() < 0) return;
-  gb::charts::DeleteSeriesFromChart(chart_);
-  ComplexPermeabilityCurve(true);
-}
-
 void TComplexPage::rgParamClick() {
   const QString caption = gb::calc::ComplexParamCaption(form_.ParamIndex());
   chart_->SetLeftAxis(caption, true);

@@ -31,7 +31,6 @@ class TComplexPage : public QWidget {
 
   // DrawCurve true adds a curve; false is the reader's calculation.
   void ComplexPermeabilityCurve(bool DrawCurve);
-  void tsCmplPermShow();
   void rgParamClick();
   void acCalcComplexPermExecute();
   // Entering the page: no curves, left-axis maximum := minimum + 1.

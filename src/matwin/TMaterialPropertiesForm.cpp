@@ -22,6 +22,7 @@
 #include "data/TDm.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ControlHelpers.h"
+#include "widgets/Reporter.h"
 #include "widgets/Guarded.h"
 #include "charts/TChartView.h"
 
@@ -203,10 +204,10 @@ void TMaterialPropertiesForm::RunPageShow(int page) {
     case PvFBT:
       pv_->tsPvvsFBTShow();
       break;
-    case CmplPerm:
-      complex_->tsCmplPermShow();
-      break;
     default:
+      // The complex-permeability page has no show step: the page-change
+      // handler that always follows clears its chart and draws the curve
+      // (a curve drawn here as well was drawn only to be thrown away).
       break;
   }
 }
@@ -234,11 +235,24 @@ void TMaterialPropertiesForm::PopulateMaterialList() {
       return;
   }
   gb::widgets::PopulateCombo(cbMaterial_, list, QStringLiteral("Name"), QStringLiteral("N"));
-  if (!lastMaterial_.isEmpty()) {
+  // The material shown on the page before; after the loss page (which
+  // starts without one) the one the user last chose.
+  const int page = pgMain_->currentIndex();
+  const QString wanted = !lastMaterial_.isEmpty() ? lastMaterial_ : page != PvFBT ? chosenMaterial_ : QString();
+  if (!wanted.isEmpty()) {
     const QSignalBlocker blocker(cbMaterial_);
-    gb::widgets::PositionComboToStr(cbMaterial_, lastMaterial_);
+    if (!gb::widgets::PositionComboToStr(cbMaterial_, wanted))
+      // The list holds the grades with data for this page: the box stays
+      // empty until the user picks one, and says why.
+      gb::widgets::ShowWarning(MissingMaterialText(wanted, page), this);
   }
   cbMaterialChange();
+}
+
+QString TMaterialPropertiesForm::MissingMaterialText(const QString& material, int page) {
+  const char* kind = page == PvFBT ? "power-loss" : page == UaB ? "amplitude-permeability" : "such";
+  return QStringLiteral("No material data available!\n%1 has no %2 data: pick a grade from the list.")
+      .arg(material, QLatin1String(kind));
 }
 
 void TMaterialPropertiesForm::UpdateSelectorVisibility() {
@@ -250,6 +264,7 @@ void TMaterialPropertiesForm::UpdateSelectorVisibility() {
 
 void TMaterialPropertiesForm::cbMaterialChange() {
   if (cbMaterial_->currentIndex() < 0) return;
+  chosenMaterial_ = cbMaterial_->currentText();
   gb::widgets::BusyCursor busy;
   switch (pgMain_->currentIndex()) {
     case MatSpec:

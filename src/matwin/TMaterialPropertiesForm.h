@@ -60,6 +60,8 @@ class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
   int ParamIndex() const;
   void SetParamIndex(int index);
   const QString& lastMaterial() const { return lastMaterial_; }
+  // The warning when a page's list lacks the material shown before.
+  static QString MissingMaterialText(const QString& material, int page);
 
   // Makes `page` the active page as a program choice: the page's show
   // handler runs when the page changes, the page-change handler does not
@@ -103,6 +105,7 @@ class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
   QButtonGroup* params_ = nullptr;
   QLabel* lblKx7_ = nullptr;
   QString lastMaterial_;
+  QString chosenMaterial_;  // the material the user last chose, on any page
   TMatSpecPage* spec_ = nullptr;
   THysteresisPage* hysteresis_ = nullptr;
   TMuiTPage* muiT_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <csignal>
 
 #include "Reporter.h"
 
@@ -35,5 +36,7 @@ void ReportFailure(const QString& message) {
   RestoreNormalCursor();
   ShowError(ErrorReportText(message), QApplication::activeWindow());
 }
+
+void KeepRunningAtFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace gb::widgets

@@ -26,6 +26,11 @@ inline QString UnknownFailureText() { return QStringLiteral("Unknown failure"); 
 // Shows a failure the way the program-wide handler does.
 void ReportFailure(const QString& message);
 
+// A write past the file-size limit (ulimit -f) fails with EFBIG and is
+// reported like any other write failure, instead of the system ending the
+// program with SIGXFSZ half-way through an export.  Called once at start.
+void KeepRunningAtFileSizeLimit();
+
 // Wraps a slot body so that a failure is reported right where it happens,
 // with the same texts as the program-wide handler.  Slots connected to
 // widget signals (buttons, menu commands) use it: a failure then never has

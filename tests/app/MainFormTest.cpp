@@ -25,6 +25,7 @@
 #include "app/TMainForm.h"
 #include "app/TMyFontClass.h"
 #include "app/TSettingsForm.h"
+#include "charts/TChartView.h"
 #include "corewin/TCoreForm.h"
 
 namespace {

@@ -59,6 +59,10 @@ std::vector<FuzzRow> Rows() {
       {"PowerLoss", {"pv", "--material", "KX3", "--x", "f", "--list1", "100", "--list2", "100", "--at-f", "100", "--at-b", "100",
                      "--at-t", "100"},
        {"at-f", "at-b", "at-t"}, true},
+      {"AdviseInductor", {"advise", "inductor", "--l", "0.2", "--idc", "5", "--ripple", "1", "--f", "100", "--families", "ETD"},
+       {"l", "idc", "ripple", "f", "duty", "drop", "ta", "dt", "fcu"}},
+      {"AdviseTransformer", {"advise", "transformer", "--p", "100", "--f", "100", "--converter", "flyback", "--families", "ETD"},
+       {"p", "f", "ta", "dt", "fcu"}},
   };
 }
 

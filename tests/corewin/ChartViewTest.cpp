@@ -5,6 +5,8 @@
 #include <QValueAxis>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace gb::charts;
@@ -55,6 +57,37 @@ TEST(ChartView, AxesFitTheData) {
   // Switching an axis kind keeps the curves attached.
   chart.SetBottomAxis("f [kHz]", false);
   EXPECT_EQ(s->attachedAxes().size(), 2);
+}
+
+// Points are added in order behind those the curve has, without the ones
+// that have no finite value, and the whole curve is one change of the series
+// (Qt Charts lays a curve out again on each change: one per point made a
+// curve of n points cost n layouts).
+TEST(ChartView, AddPointsAppendsTheValidPointsInOneChange) {
+  TChartView chart;
+  QXYSeries* s = AddNewSeries(&chart, 1, "c", 1);
+  int changes = 0;
+  QObject::connect(s, &QXYSeries::pointAdded, [&changes] { ++changes; });
+  QObject::connect(s, &QXYSeries::pointsReplaced, [&changes] { ++changes; });
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<gb::magnetics::TRealPoint> many;
+  for (int i = 0; i < 100; ++i) many.push_back({double(i), double(i * i)});
+  many[10].Y = std::nan("");
+  many[20].X = inf;
+  many[30].Y = -inf;
+  chart.AddPoints(s, many);
+  EXPECT_EQ(changes, 1);
+  ASSERT_EQ(s->count(), 97);
+  EXPECT_EQ(s->at(10), QPointF(11, 121));
+  chart.AddPoints(s, {{200, 1}, {std::nan(""), 2}, {201, 3}});
+  EXPECT_EQ(changes, 2);
+  ASSERT_EQ(s->count(), 99);
+  EXPECT_EQ(s->at(96), QPointF(99, 99 * 99));
+  EXPECT_EQ(s->at(97), QPointF(200, 1));
+  EXPECT_EQ(s->at(98), QPointF(201, 3));
+  auto* y = qobject_cast<QValueAxis*>(chart.LeftAxis());
+  ASSERT_NE(y, nullptr);
+  EXPECT_GE(y->max(), 99 * 99);  // the axes fit the added points
 }
 
 TEST(ChartView, ReaderOnlyWithCurves) {

@@ -43,8 +43,31 @@ TEST_F(CoreWindow, AmplitudePermeabilityPageDropsMaterialsWithoutCurves) {
   EXPECT_EQ(dm_->adsMaterialList()->AsText("Name"), QStringLiteral("DUP"));  // the first row
   EXPECT_EQ(form_->findChild<QComboBox*>("dblkcbbMaterial")->currentText(), QStringLiteral("DUP"));
   EXPECT_TRUE(form_->findChild<QWidget*>("rgTemperature")->isVisibleTo(form_.get()));
-  GoToPage(TCoreForm::AlValue);  // the choice returns to the last one still offered
-  EXPECT_EQ(dm_->adsMaterialList()->AsText("Name"), QStringLiteral("DUP"));
+  // Never silently: the page says what it shows instead of the choice.
+  EXPECT_EQ(messages_.Texts(), QStringList{"NoCurve has no data for \"DC-BIAS\": the page shows DUP.\n"
+                                           "Your choice comes back on the pages that can use it."});
+  GoToPage(TCoreForm::AlValue);  // the user's choice comes back where it is offered
+  EXPECT_EQ(dm_->adsMaterialList()->AsText("Name"), QStringLiteral("NoCurve"));
+  EXPECT_EQ(form_->findChild<QComboBox*>("dblkcbbMaterial")->currentText(), QStringLiteral("NoCurve"));
+  // A pick on a page is the new choice.
+  GoToPage(TCoreForm::Bias);
+  PickMaterial("KX1");
+  GoToPage(TCoreForm::AlValue);
+  EXPECT_EQ(dm_->adsMaterialList()->AsText("Name"), QStringLiteral("KX1"));
+}
+
+// The core type chosen survives a page that lists only some types
+// ("Impedance Z": ring cores), said when it is replaced there.
+TEST_F(CoreWindow, CoreTypeComesBackAfterAPageThatDoesNotListIt) {
+  GoToPage(TCoreForm::AlValue);
+  PickCore("E 20/10/6");
+  messages_.Clear();
+  GoToPage(TCoreForm::Impedance);
+  ASSERT_FALSE(messages_.Texts().isEmpty());
+  EXPECT_TRUE(messages_.Texts().front().startsWith("\"Impedance Z\" does not offer the core E 20/10/6: it shows "))
+      << messages_.Texts().join('|').toStdString();
+  GoToPage(TCoreForm::AlValue);
+  EXPECT_EQ(dm_->adsCoreHeadList()->AsText("Kerntyp"), QStringLiteral("E 20/10/6"));
 }
 
 TEST_F(CoreWindow, VariantCheckBoxes) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cmath>
 
 #include "magnetics/MagneticsError.h"
@@ -104,6 +106,68 @@ TEST(DcBiasOperatingPoint, ResultIsAlwaysAGridPoint) {
     EXPECT_LE(x, 10.0);
     EXPECT_NEAR(x * 1000, std::round(x * 1000), 1e-6);
   }
+}
+
+// The balance can dip below 0 for a single grid point (two changes of sign
+// one step apart, which a search bracketing by the signs of far-apart points
+// passes over), and there deviate more than at the next point: the first
+// change of sign decides all the same.
+TEST(DcBiasOperatingPoint, ADipOfOneGridPointIsTheWorkingPoint) {
+  const double in[] = {450, 18500, 0.009, 12600, 780000, 0.006, 84};  // Bs, µa, L, µi, Ve, Idc, p
+  auto balance = [&](double x) { return BiasBalance(x, in[0], in[1], in[2], in[3], in[4], in[5], in[6]); };
+  EXPECT_GE(balance(2.613), 0);
+  EXPECT_LT(balance(2.614), 0);
+  EXPECT_GE(balance(2.615), 0);
+  EXPECT_LT(std::fabs(balance(2.615)), std::fabs(balance(2.614)));
+  EXPECT_EQ(FindXnullScan(in[0], in[1], in[2], in[3], in[4], in[5], in[6]), 2.614);
+  EXPECT_EQ(FindXnull(in[0], in[1], in[2], in[3], in[4], in[5], in[6]), 2.614);
+}
+
+// The bounded search against the full scan far beyond catalogue values
+// (negative and zero currents, negative µa, µa far from µi, drops near 0 and
+// beyond 100 %, inputs that overflow the balance), where a bound that is too
+// tight would show.  The inputs reach all three answers of the scan: a first
+// change of sign that is not the least deviation, one that is, and none.
+TEST(DcBiasOperatingPoint, SearchReturnsTheScansPoint) {
+  std::mt19937_64 rng(20240611);
+  auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+  auto logUniform = [&](double a, double b) { return std::exp(uniform(std::log(a), std::log(b))); };
+  int firstChangeNotLeast = 0, firstChangeLeast = 0, noChange = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const double mui = logUniform(10, 30000);
+    double mua = mui * logUniform(0.3, 3);
+    if (i % 17 == 0) mua = -mua;
+    double p = i % 50 == 0 ? logUniform(1e-300, 1e-200) : uniform(0.01, 99.99);
+    if (i % 19 == 0) p = uniform(100.5, 300);
+    double idc = logUniform(1e-4, 1e3);
+    if (i % 9 == 0) idc = 0;
+    if (i % 11 == 0) idc = -idc;
+    const double bs = i % 13 == 0 ? -uniform(100, 500) : uniform(100, 600);
+    const double L = logUniform(1e-6, 1e6), Ve = logUniform(1e-2, 1e8);
+    const double search = FindXnull(bs, mua, L, mui, Ve, idc, p);
+    const double scan = FindXnullScan(bs, mua, L, mui, Ve, idc, p);
+    EXPECT_EQ(search, scan) << "Bs=" << bs << " mua=" << mua << " L=" << L << " mui=" << mui << " Ve=" << Ve
+                            << " Idc=" << idc << " p=" << p;
+    // Which of the scan's answers this was.
+    bool changed = false;
+    double least = 0, previous = 0;
+    int leastK = 0;
+    for (int k = 100; k <= 10000; ++k) {
+      const double d = BiasBalance(k / 1000.0, bs, mua, L, mui, Ve, idc, p);
+      changed = changed || (k > 100 && (previous < 0) != (d < 0));
+      if (k == 100 || std::fabs(d) < least) least = std::fabs(d), leastK = k;
+      previous = d;
+    }
+    if (!changed)
+      ++noChange;
+    else if (std::lround(scan * 1000) == leastK)
+      ++firstChangeLeast;
+    else
+      ++firstChangeNotLeast;
+  }
+  EXPECT_GT(firstChangeNotLeast, 50);
+  EXPECT_GT(firstChangeLeast, 50);
+  EXPECT_GT(noChange, 50);
 }
 
 TEST(DcBiasOperatingPoint, DivisionByZeroInputsAreClearErrors) {

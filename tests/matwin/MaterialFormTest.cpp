@@ -52,6 +52,8 @@ TEST_F(MaterialWindow, MaterialCarriedAcrossPagesWhenTheNextListHasIt) {
   GoToPage(Form::UaB);
   EXPECT_EQ(form_->cbMaterial()->currentIndex(), -1);
   EXPECT_EQ(form_->MuaPage()->Chart()->CurveCount(), 0);
+  EXPECT_EQ(messages_.Texts().size(), 1);  // said why the box is empty
+  messages_.Clear();
 
   // The loss page always starts without a material; the page after it carries what was picked there.
   GoToPage(Form::MatSpec);
@@ -105,4 +107,26 @@ TEST_F(MaterialWindow, ActiveChartByPage) {
   GoToPage(Form::PvFBT);
   form_->PvPage()->pgcPv()->setCurrentIndex(1);  // "Steinmetz coefficients"
   EXPECT_EQ(form_->ActiveChart(), nullptr);
+}
+
+// The material the user chose comes back on every page that lists it, also
+// after the loss page (which starts without one); a page whose list lacks it
+// leaves the box empty and says why.
+TEST_F(MaterialWindow, ChosenMaterialComesBackAfterPagesWithoutIt) {
+  Pick("KX1");
+  GoToPage(Form::PvFBT);
+  EXPECT_EQ(form_->cbMaterial()->currentIndex(), -1);  // the loss page starts over
+  for (const int page : {Form::UaB, Form::UiT, Form::Hysteresis, Form::CmplPerm, Form::MatSpec}) {
+    GoToPage(page);
+    EXPECT_EQ(form_->MaterialName(), QStringLiteral("KX1")) << page;
+  }
+  EXPECT_TRUE(messages_.Messages().empty()) << messages_.Texts().join('|').toStdString();
+
+  Pick("KX7");  // no amplitude-permeability data
+  GoToPage(Form::UaB);
+  EXPECT_EQ(form_->cbMaterial()->currentIndex(), -1);
+  EXPECT_EQ(messages_.Texts(),
+            QStringList{"No material data available!\nKX7 has no amplitude-permeability data: pick a grade from the list."});
+  GoToPage(Form::UiT);
+  EXPECT_EQ(form_->MaterialName(), QStringLiteral("KX7"));  // and back where it has data
 }
