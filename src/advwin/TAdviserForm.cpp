@@ -90,7 +90,6 @@ void CheckAll(QListWidget* list, bool on) {
 TAdviserForm::TAdviserForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTamiqForm(this), dm_(dm) {
   setObjectName(QStringLiteral("AdviserForm"));
   setWindowTitle(QStringLiteral("Design adviser"));
-  setWindowIcon(Icon());
   // As the core window: small enough for the main window at its minimum size.
   setMinimumSize(600, 400);
 

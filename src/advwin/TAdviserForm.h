@@ -74,8 +74,6 @@ class TAdviserForm : public QWidget, public gb::widgets::TTamiqForm {
   explicit TAdviserForm(gb::data::TDm& dm, QWidget* parent = nullptr);
   ~TAdviserForm() override;
 
-  static QIcon Icon();
-
   // The chart the main window's chart commands act on.
   gb::charts::TChartView* ActiveChart() const { return chart_; }
   gb::charts::TChartView* Chart() const { return chart_; }

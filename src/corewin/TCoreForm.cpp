@@ -33,6 +33,7 @@
 #include "widgets/TFlowLayout.h"
 #include "widgets/TListComboBox.h"
 #include "widgets/TNumEdit.h"
+#include "widgets/TWholeNumberBox.h"
 #include "widgets/Guarded.h"
 #include "calc/PageFilters.h"
 #include "calc/Ptrans.h"
@@ -223,7 +224,11 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
 
   lblTurns_ = new QLabel(QStringLiteral("N [-]"), band);
   lblTurns_->setObjectName(QStringLiteral("lblTurns"));
-  edtTurns_ = new QSpinBox(band);
+  // Shows what is typed; "2.5" is refused naming the box and its range, not
+  // read as 25.
+  auto* turns = new gb::widgets::TWholeNumberBox(band);
+  turns->SetCaption(QStringLiteral("N [-]"));
+  edtTurns_ = turns;
   edtTurns_->setObjectName(QStringLiteral("edtTurns"));
   lblTurns_->setBuddy(edtTurns_);
   edtTurns_->setAccessibleName(QStringLiteral("N [-]"));
@@ -253,9 +258,12 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   // A new temperature choice, by mouse, keys or assistive tools.
   for (QRadioButton* rb : {rbT25_, rbT100_})
     connect(rb, &QRadioButton::toggled, this, [this](bool checked) {
-      if (checked && pgMain_->currentIndex() == Bias) Guarded([this] { dcBias_->CalculateDCBias(true); })();
+      if (!checked) return;
+      dcBias_->DropStaleResults();
+      if (pgMain_->currentIndex() == Bias) Guarded([this] { dcBias_->CalculateDCBias(true); })();
     });
   connect(edtTurns_, &QSpinBox::valueChanged, this, [this](int value) {
+    impedance_->DropStaleResults();
     if (value > 0 && pgMain_->currentIndex() == Impedance) Guarded([this] { impedance_->CalculateImpedance(true); })();
   });
 }
@@ -477,8 +485,52 @@ void TCoreForm::ShowDesign(int page, int coreKey, int materialKey, const QList<Q
   RunPageDispatch();
 }
 
-void TCoreForm::cbLowProfileClick() { FilterCoreVariants(); }
-void TCoreForm::cbWithHoleClick() { FilterCoreVariants(); }
+// Another variant is another core: the page recomputes as on a core pick.
+void TCoreForm::cbLowProfileClick() {
+  const QString before = CoreKey();
+  FilterCoreVariants();
+  if (CoreKey() != before) RunPageDispatch();
+}
+
+void TCoreForm::cbWithHoleClick() {
+  const QString before = CoreKey();
+  FilterCoreVariants();
+  if (CoreKey() != before) RunPageDispatch();
+}
+
+void TCoreForm::DropStaleResults() {
+  // Once the selection has settled: re-filtering a list passes through
+  // other rows on its way back to the selected one.
+  if (dropStalePending_) return;
+  dropStalePending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    dropStalePending_ = false;
+    DropStaleResultsNow();
+  });
+}
+
+void TCoreForm::DropStaleResultsNow() {
+  if (alValue_) alValue_->SelectionChanged();
+  if (ueT_) ueT_->DropStaleResults();
+  if (ptrans_) ptrans_->DropStaleResults();
+  if (dcBias_) dcBias_->DropStaleResults();
+  if (harmDist_) harmDist_->DropStaleResults();
+  if (wire_) wire_->DropStaleResults();
+  if (nonsinus_) nonsinus_->DropStaleResults();
+  if (impedance_) impedance_->DropStaleResults();
+}
+
+QString TCoreForm::CoreKey() const {
+  const TStandingList& variants = *dm_.adsCoreList();
+  if (!variants.IsOpen() || variants.CurrentIndex() < 0) return QString();
+  return variants.AsText(QStringLiteral("N"));
+}
+
+QString TCoreForm::MaterialKey() const {
+  const TStandingList& materials = *dm_.adsMaterialList();
+  if (!materials.IsOpen() || materials.CurrentIndex() < 0) return QString();
+  return materials.AsText(QStringLiteral("N"));
+}
 
 void TCoreForm::DisableCalculatingActions(bool Disable) {
   for (QAction* a : actions_)
@@ -493,12 +545,12 @@ void TCoreForm::dsCoreListDataChange() {
                           variants.AsText(QStringLiteral("Ae")).isEmpty() ||
                           variants.AsText(QStringLiteral("le")).isEmpty();
   DisableCalculatingActions(incomplete);
-  if (alValue_) alValue_->SelectionChanged();
+  DropStaleResults();
 }
 
 void TCoreForm::dsMaterialListDataChange() {
   InvisibleMaterialControls();
-  if (alValue_) alValue_->SelectionChanged();
+  DropStaleResults();
   const gb::calc::TRow material = SelectedMaterial();
   ptrans_->PresetTemperatureRise(material.Number(QStringLiteral("dT")), gb::calc::PresetTemperatureRise(material));
 }

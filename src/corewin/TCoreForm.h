@@ -86,6 +86,11 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   gb::calc::TRow SelectedCore() const;      // current core variant
   gb::calc::TRow SelectedMaterial() const;  // current material
 
+  // The keys of the selected core variant and material: what a page's results
+  // belong to (empty while none is selected).
+  QString CoreKey() const;
+  QString MaterialKey() const;
+
   // Commands (actlstMain); category "Calculate" or "Core's data".
   QAction* Action(const QString& name) const;
   QList<QAction*> Actions() const { return actions_; }
@@ -119,6 +124,10 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   void FilterCoreVariants();
   void RestoreSelection(int coreKey, int materialKey);
   void RunPageDispatch();
+  // Every page empties the results that belong to another selection (once
+  // the selection has settled; the Now form at once).
+  void DropStaleResults();
+  void DropStaleResultsNow();
   void SyncCombos();
   void SetListFilter(gb::data::TStandingList& list, const QString& filter);
 
@@ -153,6 +162,7 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TNonsinusPage* nonsinus_ = nullptr;
   bool pageChangePending_ = false;
   bool syncing_ = false;
+  bool dropStalePending_ = false;
   // The core type and material the user last picked: a page whose list
   // lacks them shows another (and says so); the next page that lists them
   // shows them again.  -1 = none picked yet.

@@ -337,7 +337,7 @@ TEST_F(AdviserWindow, ARefusedInputIsNamedAndFocusedAndLeavesNoRows) {
       {TAdviserMode::kInductor, "neAdviseL", "0", "L [mH] must be from 0.0001 to 10000!"},
       {TAdviserMode::kInductor, "neAdviseIdc", "abc", "Invalid numeric value \"abc\" in \"Idc [A]\"!"},
       {TAdviserMode::kInductor, "neAdviseRipple", "-1", "ΔI [A] must be 0 (not taken into account) or from"},
-      {TAdviserMode::kInductor, "neAdviseDuty", "1", "Duty-Cycle [δ]: Invalid duty cycle!"},
+      {TAdviserMode::kInductor, "neAdviseDuty", "1", "Invalid duty cycle!\nDuty-Cycle [δ] must be from 0.01 to less than 1"},
       {TAdviserMode::kInductor, "neAdviseDrop", "99", "dµrev [%] must be from 0.1 to 95!"},
       {TAdviserMode::kInductor, "neAdviseFcu", "2", "fCu must be from 0.01 to 1!"},
       {TAdviserMode::kInductor, "neAdviseTa", "300", "Ta [°C] must be from -55 to 200!"},

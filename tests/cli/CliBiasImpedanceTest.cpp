@@ -77,7 +77,9 @@ TEST_F(CliBiasImpedance, DcBiasRefusals) {
     const char* warning;
   };
   const Warned warned[] = {
-      {{"--idc", "0.1"}, "Value s is negativ, make another selection!"},
+      {{"--idc", "0.1"},
+       "Value s is negativ, make another selection!\nThe core without air gap already keeps µrev within dµrev [%] at "
+       "this L and Idc: choose a larger L [mH] or Idc [A], a smaller dµrev [%], or a smaller core."},
       {{"--idc", "10000"},
        "No design: for L = 1 mH at Idc = 10000 A with a drop of 10 % the working point lies beyond the "
        "magnetisation curve this page models. Take a larger core, a smaller L or a smaller Idc!"},

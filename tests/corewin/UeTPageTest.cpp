@@ -73,7 +73,8 @@ TEST_F(CoreWindow, UeTPageWithoutLeWarns) {
   messages_.Clear();
   GoToPage(TCoreForm::UeT);
   EXPECT_EQ(form_->UeTPage()->Chart()->CurveCount(), 0);
-  EXPECT_EQ(messages_.Texts(), QStringList{"Invalid core input data!"});
+  EXPECT_EQ(messages_.Texts(), QStringList{"Invalid core input data!\nThe selected core has no le [mm] in the "
+                                           "catalogue: choose another core."});
 }
 
 // µe at 25 °C never stays from an earlier selection; Enter in the gap box

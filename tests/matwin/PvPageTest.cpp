@@ -168,13 +168,14 @@ TEST_F(PvPage, LossPerMassAndSteinmetzFailureLabel) {
 TEST_F(PvPage, ReaderOnAndBetweenGridPoints) {
   Pick("KX1");
   struct Case {
-    double T, f, B, value;
+    double T, f, B;
+    std::optional<double> value;  // nullopt: the box is empty
     bool warns;
   };
   const Case cases[] = {
-      {100, 99.6, 200, 300, false},    // f rounds to the grid point
-      {100, 150, 150, 379.69, false},  // between grid points
-      {100, 50, 150, 0, true},         // outside the grid
+      {100, 99.6, 200, 300, false},              // f rounds to the grid point
+      {100, 150, 150, 379.69, false},            // between grid points
+      {100, 50, 150, std::nullopt, true},        // outside the grid: no loss of 0
   };
   for (const Case& c : cases) {
     messages_.Clear();
