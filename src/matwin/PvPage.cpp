@@ -271,10 +271,9 @@ void TPvPage::rbPerFactClick() {
 }
 
 void TPvPage::tsPvvsFBTShow() {
-  {
-    const QSignalBlocker blocker(form_.cbMaterial());
-    form_.cbMaterial()->setCurrentIndex(-1);
-  }
+  // The page starts afresh (no curves, loss over T) but keeps the material
+  // chosen before: the page change that follows shows it, or says that it
+  // has no loss data.
   gb::charts::DeleteSeriesFromChart(chart_);
   rbT_->setChecked(true);
   rbPlv_->setChecked(true);

@@ -136,10 +136,11 @@ TEST_F(PvPage, AxesAndListsFollowTheChoices) {
   EXPECT_EQ(page_->Steinmetz()->rowCount(), 0);
   EXPECT_FALSE(page_->acSteinmetzExcelExport()->isEnabled());
 
-  // Showing the page again: no material, no curves, T and Pl/V.
+  // Showing the page again: the same material, no curves, T and Pl/V.
+  const QString material = form_->MaterialName();
   GoToPage(Form::MatSpec);
   GoToPage(Form::PvFBT);
-  EXPECT_EQ(form_->cbMaterial()->currentIndex(), -1);
+  EXPECT_EQ(form_->MaterialName(), material);
   EXPECT_EQ(chart_->CurveCount(), 0);
   EXPECT_EQ(page_->pvTypX, kPvT);
   EXPECT_EQ(page_->pvTypY, kPvVolume);
