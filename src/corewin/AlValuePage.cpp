@@ -162,7 +162,9 @@ QWidget* TAlValuePage::BuildGroup(Group& g, const QString& name, const QString& 
     g.mue->Clear();
   });
   for (int i = 0; i < 2; ++i)
-    connect(g.items[i], &QRadioButton::clicked, this, gb::widgets::Guarded([this, index, i] { SetInputItem(index, i); }));
+    connect(g.items[i], &QRadioButton::toggled, this, [this, index, i](bool on) {
+      if (on) gb::widgets::Guarded([this, index, i] { SetInputItem(index, i); })();
+    });
   return box;
 }
 

@@ -76,9 +76,12 @@ TPtransPage::TPtransPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
   for (int i = 0; i < 3; ++i) {
     converters_[i] = new QRadioButton(QString::fromLatin1(items[i]), converter);
     converterLayout->addWidget(converters_[i]);
-    connect(converters_[i], &QRadioButton::clicked, this, [this] { ClearResults(); });
   }
   converters_[0]->setChecked(true);
+  for (QRadioButton* button : converters_)
+    connect(button, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) ClearResults();  // by mouse, keyboard or a screen reader's toggle action
+    });
 
   auto* btnRacRdc = new QPushButton(QStringLiteral("Get Rac/Rdc from wire calculation"), inputs);
   btnRacRdc->setObjectName(QStringLiteral("btnRacRdc"));

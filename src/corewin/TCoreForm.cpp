@@ -253,8 +253,10 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
           [this](int index) { Guarded([this, index] { dblkcbbCoreClick(index); })(); });
   connect(dblkcbbMaterial_, &QComboBox::activated, this,
           [this](int index) { Guarded([this, index] { dblkcbbMaterialClick(index); })(); });
-  connect(cbLowProfile_, &QCheckBox::clicked, this, Guarded([this] { cbLowProfileClick(); }));
-  connect(cbWithHole_, &QCheckBox::clicked, this, Guarded([this] { cbWithHoleClick(); }));
+  // The user's changes (mouse, keyboard, a screen reader's toggle action);
+  // SetProfileAndHoleChecks sets them quietly.
+  connect(cbLowProfile_, &QCheckBox::toggled, this, Guarded([this] { cbLowProfileClick(); }));
+  connect(cbWithHole_, &QCheckBox::toggled, this, Guarded([this] { cbWithHoleClick(); }));
   // A new temperature choice, by mouse, keys or assistive tools.
   for (QRadioButton* rb : {rbT25_, rbT100_})
     connect(rb, &QRadioButton::toggled, this, [this](bool checked) {
@@ -377,6 +379,7 @@ void TCoreForm::SyncCombos() {
 }
 
 void TCoreForm::SetProfileAndHoleChecks() {
+  const QSignalBlocker quietProfile(cbLowProfile_), quietHole(cbWithHole_);
   cbLowProfile_->setEnabled(false);
   cbLowProfile_->setChecked(false);
   cbWithHole_->setEnabled(false);

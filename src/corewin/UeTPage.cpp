@@ -110,8 +110,14 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
 
   // µe at 25 °C belongs to the gap it was computed for.
   connect(neUes_, &QLineEdit::textEdited, this, [this] { ShowMue25(std::nullopt); });
-  connect(rbUeT_, &QRadioButton::clicked, this, gb::widgets::Guarded([this] { rbUeTClick(); }));
-  connect(rbUeTT_, &QRadioButton::clicked, this, gb::widgets::Guarded([this] { rbUeTTClick(); }));
+  // toggled, not clicked: a screen reader's toggle action checks the button
+  // without a click.
+  connect(rbUeT_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) gb::widgets::Guarded([this] { rbUeTClick(); })();
+  });
+  connect(rbUeTT_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) gb::widgets::Guarded([this] { rbUeTTClick(); })();
+  });
   connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TUeTPage::ShowReading);
 }
 

@@ -51,6 +51,16 @@ TEST_F(CoreWindow, UeTPageWorkedExampleAndCurveAccumulation) {
   form_->findChild<QRadioButton*>("rbUeT")->click();
   EXPECT_EQ(chart->CurveCount(), 2);
 
+  // A screen reader checks a radio button by its toggle action, no click:
+  // the mode changes all the same.
+  form_->findChild<QRadioButton*>("rbUeTT")->toggle();
+  EXPECT_EQ(chart->CurveCount(), 1);
+  EXPECT_EQ(chart->LeftTitle(), QStringLiteral("dµe/µe [%]"));
+  form_->findChild<QRadioButton*>("rbUeT")->toggle();
+  EXPECT_EQ(chart->LeftTitle(), QStringLiteral("µe [-]"));
+  form_->Action("acUevsT")->trigger();
+  ASSERT_EQ(chart->CurveCount(), 2);
+
   // A new core while the page is active adds a curve.
   PickCore("X 40");
   EXPECT_EQ(chart->CurveCount(), 3);
