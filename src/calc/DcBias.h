@@ -139,7 +139,7 @@ QString DcBiasChartTitle(int yAxis);
 QString DcBiasReaderText(const QString& title, double value, int decimals);
 
 // A small current: the core without gap already keeps the drop (µe would lie above µi).
-inline const QString kNegativeGap = QStringLiteral("Value s is negativ, make another selection!");
+inline const QString kNegativeGap = QStringLiteral("Value s is negative, make another selection!");
 // Its second line: the core without gap keeps the drop at this L and Idc, so
 // the design needs more energy, a smaller drop or a smaller core.
 inline const QString kNegativeGapHelp = QStringLiteral(

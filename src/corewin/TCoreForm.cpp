@@ -235,7 +235,7 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   edtTurns_->setRange(1, 100000);
   edtTurns_->setValue(1);
   edtTurns_->setAlignment(Qt::AlignCenter);
-  lblZDesc_ = new QLabel(QStringLiteral("For number of turns higher then 1, the impedance curve may\n"
+  lblZDesc_ = new QLabel(QStringLiteral("For number of turns higher than 1, the impedance curve may\n"
                                         "shift to lower frequencies due to the capacitive effect of the turns."),
                          band);
   lblZDesc_->setObjectName(QStringLiteral("lblZDesc"));

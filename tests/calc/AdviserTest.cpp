@@ -401,7 +401,7 @@ TEST_F(Adviser, DcBiasDesignsDoNotFlickerAlongL) {
 // copper: the designs stay.  The one exception is the "DC-BIAS" page's own
 // rule: a core that needed almost no gap needs a negative one at a smaller L
 // or current (the core without gap keeps the drop), and the page then shows
-// no design ("Value s is negativ").  That is a gap shrinking through 0 at a
+// no design ("Value s is negative").  That is a gap shrinking through 0 at a
 // real working point, not a working point jumping elsewhere on the curve.
 TEST_F(Adviser, RelaxingARequirementKeepsItsDesigns) {
   const TAdviserInputs base = Choke(0.2, 5, 1, 100);

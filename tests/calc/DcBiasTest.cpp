@@ -174,7 +174,7 @@ TEST(DcBias, NegativeGapIsNotShown) {
   ASSERT_EQ(r.warnings.size(), 1u);
   // The program's own words, then which inputs to change.
   EXPECT_EQ(r.warnings[0].text,
-            QStringLiteral("Value s is negativ, make another selection!\nThe core without air gap already keeps µrev "
+            QStringLiteral("Value s is negative, make another selection!\nThe core without air gap already keeps µrev "
                            "within dµrev [%] at this L and Idc: choose a larger L [mH] or Idc [A], a smaller dµrev "
                            "[%], or a smaller core."));
   EXPECT_FALSE(r.design);
