@@ -42,7 +42,10 @@ case "${1:-}" in
   test)
     release_build
     ctest --test-dir build-release --output-on-failure --parallel "$jobs"
-    build build-asan -DGB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DGB_BUILD_TESTS=ON -DGB_BUILD_BENCH=OFF
+    # -O1 and line tables only: the checks and the stack traces are the same,
+    # the tests run about twice as fast and link sooner than at -O0 -g.
+    build build-asan -DGB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+      "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DGB_BUILD_TESTS=ON -DGB_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
     ;;
