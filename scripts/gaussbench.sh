@@ -4,6 +4,7 @@
 #   scripts/gaussbench.sh test   install what is missing, build, run every test
 #                                (the release build and an ASan+UBSan build)
 #   scripts/gaussbench.sh bench  install what is missing, build, run the benchmarks
+#                                (and bench/startup.sh: the program's start)
 #   scripts/gaussbench.sh package  install what is missing, build (release), make
 #                                the Debian package build-release/package/gaussbench_*.deb
 set -euo pipefail
@@ -49,6 +50,7 @@ case "${1:-}" in
     release_build
     build-release/bin/gaussbench_bench "${@:2}"
     build-release/bin/gaussbench_gui_bench "${@:2}"
+    bench/startup.sh build-release
     ;;
   package)
     release_build

@@ -11,7 +11,12 @@ packages=(
   sqlite3 libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   locales
+  fonts-dejavu-core
   libxlsxwriter-dev libgsf-1-dev libfreexl-dev python3-xlrd python3-openpyxl python3-odf python3-xlwt
+  # The tests run the exported SPICE models in it.
+  ngspice
+  # The start-up benchmark starts the program under a virtual X server.
+  xvfb dbus-x11
 )
 
 missing=()

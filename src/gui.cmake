@@ -1,36 +1,60 @@
 # The windows, in layers: gb_widgets (what every window shares: numeric edit,
-# control helpers, reporter, save dialog, failure guard), gb_gui on top of it
-# (src/charts, src/corewin, src/matwin and the shell in src/app except
-# main.cpp), and the program on top of that.
+# control helpers, reporter, save dialog, failure guard), gb_windows on top
+# of it (src/charts, src/corewin, src/matwin, src/advwin and src/module: the child
+# windows and the chart commands), and gb_shell (src/app except main.cpp:
+# the main window, settings, dialogs), which knows the child windows only
+# through widgets/TChildWindows.h.
+#
+# The program starts with the shell alone: gaussbench is main.cpp and
+# gb_shell on libgaussbench-base.so (gb_widgets, gb_data, gb_magnetics), and
+# it loads the child windows from the module libgaussbench-windows.so (with
+# Qt Charts, print support and the spreadsheet libraries) when the first
+# one opens.  Tests, tools and benchmarks link everything in (gb_gui).
 find_package(Qt6 REQUIRED COMPONENTS Widgets Charts PrintSupport)
+include(GNUInstallDirs)
+
+# What goes into the shared libraries is compiled position-independent.
+set_target_properties(gb_magnetics gb_data gb_calc PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# Nothing of ours is meant to be interposed: position-independent code may
+# inline and call its own functions directly, as in a program.
+function(gb_no_interposition target)
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+endfunction()
+foreach(target gb_magnetics gb_data gb_calc)
+  gb_no_interposition(${target})
+endforeach()
+
+# The program's version, for the windows that print it (About, files written).
+set(GB_VERSION_DEFINITIONS
+  GB_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} GB_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  GB_VERSION_PATCH=${PROJECT_VERSION_PATCH})
 
 file(GLOB GB_WIDGETS_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/widgets/*.cpp ${CMAKE_SOURCE_DIR}/src/widgets/*.h)
 add_library(gb_widgets STATIC ${GB_WIDGETS_SOURCES})
-set_target_properties(gb_widgets PROPERTIES AUTOMOC ON)
+set_target_properties(gb_widgets PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+gb_no_interposition(gb_widgets)
 target_include_directories(gb_widgets PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(gb_widgets PUBLIC gb_data gb_magnetics Qt6::Widgets)
 gb_strict(gb_widgets)
 
-file(GLOB GB_GUI_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.h
+file(GLOB GB_WINDOWS_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/charts/*.cpp ${CMAKE_SOURCE_DIR}/src/charts/*.h
   ${CMAKE_SOURCE_DIR}/src/corewin/*.cpp ${CMAKE_SOURCE_DIR}/src/corewin/*.h
-  ${CMAKE_SOURCE_DIR}/src/matwin/*.cpp ${CMAKE_SOURCE_DIR}/src/matwin/*.h)
-list(FILTER GB_GUI_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
-file(GLOB GB_GUI_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.qrc)
-
-add_library(gb_gui STATIC ${GB_GUI_SOURCES} ${GB_GUI_RESOURCES})
-set_target_properties(gb_gui PROPERTIES AUTOMOC ON AUTORCC ON)
-target_include_directories(gb_gui PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(gb_gui PUBLIC gb_widgets gb_calc gb_data gb_magnetics Qt6::Widgets Qt6::Charts Qt6::PrintSupport)
-target_compile_definitions(gb_gui PUBLIC
-  GB_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} GB_VERSION_MINOR=${PROJECT_VERSION_MINOR}
-  GB_VERSION_PATCH=${PROJECT_VERSION_PATCH})
-gb_strict(gb_gui)
+  ${CMAKE_SOURCE_DIR}/src/matwin/*.cpp ${CMAKE_SOURCE_DIR}/src/matwin/*.h
+  ${CMAKE_SOURCE_DIR}/src/advwin/*.cpp ${CMAKE_SOURCE_DIR}/src/advwin/*.h
+  ${CMAKE_SOURCE_DIR}/src/module/*.cpp ${CMAKE_SOURCE_DIR}/src/module/*.h)
+list(FILTER GB_WINDOWS_SOURCES EXCLUDE REGEX ".*/src/module/LinkedChildWindows\\.cpp$")
+add_library(gb_windows STATIC ${GB_WINDOWS_SOURCES})
+set_target_properties(gb_windows PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+gb_no_interposition(gb_windows)
+target_include_directories(gb_windows PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(gb_windows PUBLIC gb_widgets gb_calc gb_data gb_magnetics Qt6::Widgets Qt6::Charts Qt6::PrintSupport)
+target_compile_definitions(gb_windows PUBLIC ${GB_VERSION_DEFINITIONS})
+gb_strict(gb_windows)
 # Precompiled Qt headers: the widget and chart headers are most of each
 # window file's compile time (the library builds in 60 % of the time).
-target_precompile_headers(gb_gui PRIVATE
+target_precompile_headers(gb_windows PRIVATE
   <QString> <QWidget> <QApplication> <QAction> <QLabel> <QLineEdit> <QPushButton>
   <QGroupBox> <QBoxLayout> <QGridLayout> <QFormLayout> <QRadioButton> <QComboBox>
   <QTabWidget> <QCheckBox> <QDialog> <QtCharts/QChart> <QtCharts/QChartView>
@@ -41,10 +65,75 @@ target_precompile_headers(gb_gui PRIVATE
 # read an existing .xls workbook.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GB_SHEETLIBS REQUIRED IMPORTED_TARGET libgsf-1 freexl xlsxwriter)
-target_link_libraries(gb_gui PRIVATE PkgConfig::GB_SHEETLIBS)
+target_link_libraries(gb_windows PRIVATE PkgConfig::GB_SHEETLIBS)
+
+# Where the installed program finds its own libraries and the module:
+# <prefix>/lib/gaussbench, reached from <prefix>/bin.
+set(GB_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/gaussbench)
+file(RELATIVE_PATH GB_PRIVATE_LIBDIR_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${GB_PRIVATE_LIBDIR})
+
+file(GLOB GB_SHELL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.h)
+list(FILTER GB_SHELL_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
+file(GLOB GB_SHELL_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.qrc)
+add_library(gb_shell STATIC ${GB_SHELL_SOURCES} ${GB_SHELL_RESOURCES})
+set_target_properties(gb_shell PROPERTIES AUTOMOC ON AUTORCC ON)
+target_include_directories(gb_shell PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# The layers below come from whoever links the shell: the base library in
+# the program, the static libraries in gb_gui.
+target_link_libraries(gb_shell PUBLIC Qt6::Widgets Qt6::Sql)
+target_compile_definitions(gb_shell PUBLIC ${GB_VERSION_DEFINITIONS})
+target_compile_definitions(gb_shell PRIVATE
+  GB_WINDOWS_MODULE_FILE="libgaussbench-windows.so"
+  GB_WINDOWS_MODULE_INSTALL_DIR="${GB_PRIVATE_LIBDIR_FROM_BIN}")
+gb_strict(gb_shell)
+
+# Everything linked in, for the tests, the tools and the benchmarks: the
+# shell, the child windows, and the object that hands the windows to the
+# main window before main (so that it loads no module).
+add_library(gb_linked_windows OBJECT ${CMAKE_SOURCE_DIR}/src/module/LinkedChildWindows.cpp)
+target_link_libraries(gb_linked_windows PRIVATE gb_windows)
+gb_strict(gb_linked_windows)
+add_library(gb_gui INTERFACE)
+target_link_libraries(gb_gui INTERFACE gb_shell gb_windows gb_widgets gb_calc gb_data gb_magnetics)
+target_sources(gb_gui INTERFACE $<TARGET_OBJECTS:gb_linked_windows>)
+
+# The program's shared libraries, made of the objects of the static
+# libraries above, so that no static library of our own is on their link
+# lines or the program's: one copy of every class, reporter and list in the
+# process.  libgaussbench-base: gb_widgets, gb_data, gb_magnetics.
+# libgaussbench-windows (the module): gb_windows and gb_calc, on the base.
+find_package(SQLite3 REQUIRED)
+add_library(gaussbench-base SHARED
+  $<TARGET_OBJECTS:gb_widgets> $<TARGET_OBJECTS:gb_data> $<TARGET_OBJECTS:gb_magnetics>)
+target_link_libraries(gaussbench-base PRIVATE Qt6::Widgets Qt6::Sql SQLite::SQLite3)
+# Calls inside a library bind at link time, not through the dynamic loader.
+target_link_options(gaussbench-base PRIVATE LINKER:--no-undefined LINKER:-Bsymbolic-functions)
+
+add_library(gaussbench-windows MODULE $<TARGET_OBJECTS:gb_windows> $<TARGET_OBJECTS:gb_calc>)
+target_link_libraries(gaussbench-windows PRIVATE
+  gaussbench-base Qt6::Widgets Qt6::Sql Qt6::Charts Qt6::PrintSupport PkgConfig::GB_SHEETLIBS)
+target_link_options(gaussbench-windows PRIVATE LINKER:--no-undefined LINKER:-Bsymbolic-functions)
+
+# Built into bin/ beside the program; installed into lib/gaussbench, where
+# the libraries find each other ($ORIGIN) and the program finds them.
+set_target_properties(gaussbench-base gaussbench-windows PROPERTIES
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+  BUILD_RPATH_USE_ORIGIN ON
+  INSTALL_RPATH "$ORIGIN")
+
+# gb_link_like_program(target): links an executable as the program is
+# linked: the shell on the base library; the child windows come from the
+# module at run time (built with it).
+function(gb_link_like_program target)
+  target_link_libraries(${target} PRIVATE gb_shell gaussbench-base)
+  set_target_properties(${target} PROPERTIES
+    BUILD_RPATH_USE_ORIGIN ON
+    INSTALL_RPATH "$ORIGIN/${GB_PRIVATE_LIBDIR_FROM_BIN}")
+  add_dependencies(${target} gaussbench-windows)
+endfunction()
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
   add_executable(gaussbench ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
-  target_link_libraries(gaussbench PRIVATE gb_gui)
+  gb_link_like_program(gaussbench)
   gb_strict(gaussbench)
 endif()

@@ -11,6 +11,7 @@ namespace gb::app {
 enum class IconKind {
   Material,       // a hysteresis loop
   Core,           // an E core with its winding
+  Adviser,        // design points and their Pareto front
   Print,          // a printer
   ClearChart,     // a chart crossed out
   CopyChart,      // two sheets

@@ -1,26 +1,52 @@
 #include "Program.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
+#include "widgets/Guarded.h"
 #include "widgets/Reporter.h"
 #include "TMainForm.h"
-#include "charts/SafeWrite.h"
 #include "data/DataErrors.h"
 #include "data/ProgramPlaces.h"
+#include "data/StartupTrace.h"
 #include "data/TDm.h"
 
 namespace gb::app {
 
 using namespace gb::widgets;  // the shared widgets and helpers the shell is built from
 
+namespace {
+
+// For the start-up trace: marks the main window's first paint once it has
+// been drawn and put on the screen.
+class FirstPaintMark : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, [] { gb::data::StartupTrace::Mark("first paint"); });
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 int RunProgram(QApplication& app, const QString& folder, const std::function<void(TMainForm&)>& shown) {
   app.setApplicationName(QStringLiteral("Gaussbench"));
-  gb::charts::KeepRunningAtFileSizeLimit();
+  KeepRunningAtFileSizeLimit();
 
   const gb::data::TProgramPlaces places = gb::data::ProgramPlaces(folder);
   gb::data::TDm dm;
   try {
-    dm.Open(places.catalogueFolder, places.userDatabase);
+    const gb::data::StartupPhase phase("catalogue opened");
+    // The standing lists are read when the first child window opens: the
+    // main window shows none of them.
+    dm.Connect(places.catalogueFolder, places.userDatabase);
   } catch (const gb::data::CatalogueOpenError& e) {
     ShowError(e.message());
     return 1;
@@ -30,7 +56,11 @@ int RunProgram(QApplication& app, const QString& folder, const std::function<voi
   if (!dm.Connected()) return 1;
 
   TMainForm form(dm, places.catalogueFolder, places.settingsFolder);
+  gb::data::StartupTrace::Mark("main form made");
+  FirstPaintMark firstPaint;
+  if (gb::data::StartupTrace::On()) form.installEventFilter(&firstPaint);
   form.show();
+  gb::data::StartupTrace::Mark("main form shown");
   if (shown) shown(form);
   return app.exec();
 }

@@ -12,7 +12,9 @@ namespace gb::app {
 class TMainForm;
 
 // Opens the catalogue in `folder` and, when the connection is open, shows
-// the main window and runs the message loop until the program ends.  A
+// the main window and runs the message loop until the program ends.  The
+// catalogue's standing lists are checked here and read when the first child
+// window opens.  A
 // catalogue that cannot be opened gives one error box and exit code 1 with
 // no window; a failure after the connection opened gives an error box and
 // the program goes on.  `shown` (optional) is called once the main window

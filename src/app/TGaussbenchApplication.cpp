@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "Icons.h"
+#include "data/StartupTrace.h"
 
 namespace gb::app {
 
@@ -10,8 +11,10 @@ using gb::widgets::ReportFailure;
 using gb::widgets::UnknownFailureText;
 
 TGaussbenchApplication::TGaussbenchApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  gb::data::StartupTrace::Mark("application object");
   setApplicationName(QStringLiteral("Gaussbench"));
   setWindowIcon(MakeIcon(IconKind::Program));
+  gb::data::StartupTrace::Mark("program icon");
 }
 
 bool TGaussbenchApplication::notify(QObject* receiver, QEvent* event) {

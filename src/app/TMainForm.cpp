@@ -1,9 +1,7 @@
-#include "widgets/SaveDialog.h"
-#include "charts/ChartCommands.h"
-#include "charts/TChartView.h"
 #include "TMainForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -12,12 +10,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "widgets/BusyCursor.h"
@@ -30,8 +28,10 @@
 #include "TLicenceForm.h"
 #include "TMyFontClass.h"
 #include "VersionInfo.h"
-#include "corewin/TCoreForm.h"
-#include "matwin/TMaterialPropertiesForm.h"
+#include "WindowsModule.h"
+#include "data/StartupTrace.h"
+#include "data/TDm.h"
+#include "widgets/TChildWindows.h"
 
 namespace gb::app {
 
@@ -65,6 +65,9 @@ const PageCommand kMaterialCommands[] = {
 };
 const char* const kExportCommands[] = {"acExportToTxt", "acExportToHTML", "acExportToXML", "acExportToXlsx",
                                        "acExportToOds"};
+// The commands with an icon on the tool bar.
+const char* const kToolBarCommands[] = {"acMaterial",   "acCoreCalculation", "acDesignAdviser",   "acPrintChart",
+                                        "acClearChart", "acCopyChart",       "acChartProperties", "acChartExport"};
 
 QString WithSlash(QString folder) {
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -82,7 +85,8 @@ TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, const QString& se
     : QMainWindow(parent), TTamiqForm(this), dm_(dm), urlOpener_(OpenWithSystem), fontChooser_(ChooseFontWithDialog) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(MainCaption(TVerInfo::ForProgram()));
-  setWindowIcon(MakeIcon(IconKind::Program));
+  // The program's icon, which the application object normally has already.
+  if (QApplication::windowIcon().isNull()) setWindowIcon(MakeIcon(IconKind::Program));
   setMinimumSize(732, 600);
 
   mdiArea_ = new QMdiArea(this);
@@ -93,9 +97,12 @@ TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, const QString& se
     if (window && window->widget() && activationHandlerOn_ && AppFont_) AppFont_->SetActualFont(window->widget());
   });
 
+  gb::data::StartupTrace::Mark("main form: frame");
   CreateActions();
+  gb::data::StartupTrace::Mark("main form: actions and icons");
   CreateMenus();
   CreateToolBar();
+  gb::data::StartupTrace::Mark("main form: menus and tool bar");
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
 
   // The creation handler proper.
@@ -146,6 +153,8 @@ void TMainForm::CreateActions() {
       {"acCoreLossDensity", "Non-sinusoidal core loss density", "Core calculation", none, nullptr, std::nullopt},
       {"acZ", "Impedance Z", "Core calculation", none, nullptr, std::nullopt},
       {"acCoreCalculation", "Core calculations", "", none, nullptr, IconKind::Core},
+      {"acDesignAdviser", "Design adviser", "Core calculation", none,
+       "Search every core and grade for an inductor or a transformer", IconKind::Adviser},
       {"acPrintChart", "Print chart", "Chart", QKeySequence(Qt::CTRL | Qt::Key_P), nullptr, IconKind::Print},
       {"acClearChart", "Clear chart", "Chart", none, nullptr, IconKind::ClearChart},
       {"acCopyChart", "Copy chart into clipboard", "Chart", none, nullptr, IconKind::CopyChart},
@@ -171,7 +180,12 @@ void TMainForm::CreateActions() {
     action->setProperty("category", QString::fromUtf8(def.category));
     if (!def.shortcut.isEmpty()) action->setShortcut(def.shortcut);
     if (def.hint) action->setStatusTip(QString::fromUtf8(def.hint));
-    if (def.icon) action->setIcon(MakeIcon(*def.icon));
+    if (def.icon) {
+      const bool onToolBar = std::any_of(std::begin(kToolBarCommands), std::end(kToolBarCommands),
+                                         [&](const char* name) { return qstrcmp(name, def.name) == 0; });
+      if (onToolBar) action->setIcon(MakeIcon(*def.icon));
+      else menuIcons_.emplace_back(action, static_cast<int>(*def.icon));
+    }
     addAction(action);  // shortcuts work wherever the action is shown
   }
 
@@ -182,6 +196,7 @@ void TMainForm::CreateActions() {
   for (const PageCommand& command : kCoreCommands)
     on(command.name, [this, page = command.page] { OpenCoreWindow(page); });
   on("acCoreCalculation", [this] { OpenCoreWindow(0); });
+  on("acDesignAdviser", [this] { OpenAdviserWindow(); });
 
   for (const PageCommand& command : kMaterialCommands)
     on(command.name, [this, page = command.page] { OpenMaterialWindow(page); });
@@ -224,6 +239,8 @@ void TMainForm::CreateMenus() {
   mnuCore_ = bar->addMenu(QStringLiteral("Core calculation"));
   mnuCore_->setObjectName(QStringLiteral("mnuCore"));
   for (const PageCommand& command : kCoreCommands) mnuCore_->addAction(Action(command.name));
+  mnuCore_->addSeparator();
+  mnuCore_->addAction(Action("acDesignAdviser"));
 
   QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
   settings->setObjectName(QStringLiteral("mnuSettings"));
@@ -244,9 +261,17 @@ void TMainForm::CreateMenus() {
   help->addSeparator();
   help->addAction(Action("About"));
 
+  for (QMenu* menu : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+    connect(menu, &QMenu::aboutToShow, this, &TMainForm::PaintMenuIcons);
+
   mnuExport_ = new QMenu(this);
   mnuExport_->setObjectName(QStringLiteral("mnuExport"));
   for (const char* name : kExportCommands) mnuExport_->addAction(Action(name));
+}
+
+void TMainForm::PaintMenuIcons() {
+  for (const auto& [action, kind] : menuIcons_) action->setIcon(MakeIcon(static_cast<IconKind>(kind)));
+  menuIcons_.clear();
 }
 
 void TMainForm::CreateToolBar() {
@@ -266,6 +291,7 @@ void TMainForm::CreateToolBar() {
   };
   dropDown("tbMaterial", "acMaterial", mnuMaterial_);
   dropDown("tbCore", "acCoreCalculation", mnuCore_);
+  bar->addAction(Action("acDesignAdviser"));
   bar->addSeparator();
   bar->addAction(Action("acPrintChart"));
   bar->addSeparator();
@@ -301,25 +327,29 @@ void TMainForm::CentreOnScreen() {
   move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
 }
 
-gb::corewin::TCoreForm* TMainForm::CoreForm() const {
-  return coreWindow_ ? qobject_cast<gb::corewin::TCoreForm*>(coreWindow_->widget()) : nullptr;
+gb::widgets::TChildWindows& TMainForm::Windows() const {
+  if (gb::widgets::TChildWindows* linked = gb::widgets::LinkedChildWindows()) return *linked;
+  return LoadWindowsModule();
 }
+
+QWidget* TMainForm::CoreFormWidget() const { return coreWindow_ ? coreWindow_->widget() : nullptr; }
+
+QWidget* TMainForm::MaterialFormWidget() const { return materialWindow_ ? materialWindow_->widget() : nullptr; }
 
 void TMainForm::OpenCoreWindow(int page) {
   const BusyCursor busy;
-  if (auto* form = CoreForm()) {
-    {
-      // As a page chosen by program: the page-change handler runs once, below.
-      const QSignalBlocker blocker(form->pgMain());
-      form->pgMain()->setCurrentIndex(page);
-    }
+  gb::widgets::TChildWindows& windows = Windows();
+  if (QWidget* form = CoreFormWidget()) {
+    windows.SelectCorePage(*form, page);  // the page-change handler runs once, below
     coreWindow_->show();
     coreWindow_->showMaximized();
     mdiArea_->setActiveSubWindow(coreWindow_);
-    form->pgMainChange();
+    windows.CorePageEntered(*form);
     return;
   }
-  auto* form = new gb::corewin::TCoreForm(dm_);
+  dm_.OpenLists();  // the child windows show the catalogue's lists
+  QWidget* form = windows.NewCoreForm(dm_);
+  gb::data::StartupTrace::Mark("core window made");
   auto* window = new TChildWindow(form);
   window->setWindowIcon(MakeIcon(IconKind::Core));
   mdiArea_->addSubWindow(window);
@@ -327,26 +357,22 @@ void TMainForm::OpenCoreWindow(int page) {
   connect(window, &TChildWindow::Closed, this, [this, window] {
     if (coreWindow_ == window) coreWindow_ = nullptr;
   });
-  {
-    const QSignalBlocker blocker(form->pgMain());
-    form->pgMain()->setCurrentIndex(page);
-  }
+  windows.SelectCorePage(*form, page);
   // Shown before the page is entered: a failure there goes to the handler
   // with the window on screen, not left invisible.
   window->showMaximized();
   mdiArea_->setActiveSubWindow(window);
-  form->pgMainChange();
-}
-
-gb::matwin::TMaterialPropertiesForm* TMainForm::MaterialForm() const {
-  return materialWindow_ ? qobject_cast<gb::matwin::TMaterialPropertiesForm*>(materialWindow_->widget()) : nullptr;
+  windows.CorePageEntered(*form);
+  gb::data::StartupTrace::Mark("core window opened");
 }
 
 void TMainForm::OpenMaterialWindow(int page) {
   const BusyCursor busy;
-  auto* form = MaterialForm();
+  gb::widgets::TChildWindows& windows = Windows();
+  QWidget* form = MaterialFormWidget();
   if (!form) {
-    form = new gb::matwin::TMaterialPropertiesForm(dm_);
+    dm_.OpenLists();
+    form = windows.NewMaterialForm(dm_);
     auto* window = new TChildWindow(form);
     window->setWindowIcon(MakeIcon(IconKind::Material));
     mdiArea_->addSubWindow(window);
@@ -358,7 +384,7 @@ void TMainForm::OpenMaterialWindow(int page) {
   materialWindow_->show();
   mdiArea_->setActiveSubWindow(materialWindow_);
   try {
-    form->EnterPage(page);
+    windows.EnterMaterialPage(*form, page);
   } catch (...) {
     materialWindow_->showMaximized();  // the window is there; the failure goes to the handler
     throw;
@@ -366,20 +392,50 @@ void TMainForm::OpenMaterialWindow(int page) {
   materialWindow_->showMaximized();
 }
 
-gb::charts::TChartView* TMainForm::ActiveChart() const {
+QWidget* TMainForm::AdviserFormWidget() const { return adviserWindow_ ? adviserWindow_->widget() : nullptr; }
+
+void TMainForm::OpenAdviserWindow() {
+  const BusyCursor busy;
+  gb::widgets::TChildWindows& windows = Windows();
+  if (!AdviserFormWidget()) {
+    dm_.OpenLists();
+    // "Open design": the core window on the design's page.  One that exists
+    // comes forward as it is; the design then sets page, core, grade and
+    // inputs at once (no warning about a choice made there before).
+    QWidget* form = windows.NewAdviserForm(dm_, [this](int page) -> QWidget& {
+      if (QWidget* core = CoreFormWidget()) {
+        coreWindow_->showMaximized();
+        mdiArea_->setActiveSubWindow(coreWindow_);
+        return *core;
+      }
+      OpenCoreWindow(page);
+      return *CoreFormWidget();
+    });
+    auto* window = new TChildWindow(form);
+    window->setWindowIcon(MakeIcon(IconKind::Adviser));
+    mdiArea_->addSubWindow(window);
+    adviserWindow_ = window;
+    connect(window, &TChildWindow::Closed, this, [this, window] {
+      if (adviserWindow_ == window) adviserWindow_ = nullptr;
+    });
+  }
+  adviserWindow_->showMaximized();
+  mdiArea_->setActiveSubWindow(adviserWindow_);
+}
+
+QWidget* TMainForm::ActiveChartWidget() const {
   const QMdiSubWindow* window = mdiArea_->currentSubWindow();
-  if (!window) return nullptr;
-  if (const auto* core = qobject_cast<const gb::corewin::TCoreForm*>(window->widget())) return core->ActiveChart();
-  if (const auto* material = qobject_cast<const gb::matwin::TMaterialPropertiesForm*>(window->widget()))
-    return material->ActiveChart();
-  return nullptr;
+  // Without a child window there is no chart, and nothing to load.
+  if (!window || !window->widget()) return nullptr;
+  return Windows().ActiveChart(*window->widget());
 }
 
 void TMainForm::ReapplyFontToChildren() {
   if (!AppFont_) return;
   // The material properties window first, then the core window.
-  if (auto* form = MaterialForm()) AppFont_->SetActualFont(form);
-  if (auto* form = CoreForm()) AppFont_->SetActualFont(form);
+  if (QWidget* form = MaterialFormWidget()) AppFont_->SetActualFont(form);
+  if (QWidget* form = CoreFormWidget()) AppFont_->SetActualFont(form);
+  if (QWidget* form = AdviserFormWidget()) AppFont_->SetActualFont(form);
 }
 
 void TMainForm::RebuildWindowMenu() {
@@ -484,49 +540,31 @@ void TMainForm::acLicenceExecute() {
   form.exec();
 }
 
-// The chart commands: enabled and connected, but they do nothing until the
-// chart layer fills them in.
-void TMainForm::acPrintChartExecute() { gb::charts::PrintChart(ActiveChart(), this); }
+// The chart commands, on the active child window's chart: without one
+// they do nothing, except "Print chart", which says that none is selected.
+void TMainForm::acPrintChartExecute() { Windows().PrintChart(ActiveChartWidget(), this); }
 
 void TMainForm::acClearChartExecute() {
-  BusyCursor busy;
-  if (gb::charts::TChartView* chart = ActiveChart()) gb::charts::DeleteSeriesFromChart(chart);
+  if (QWidget* chart = ActiveChartWidget()) Windows().ClearChart(*chart);
 }
 
 void TMainForm::acCopyChartExecute() {
-  BusyCursor busy;
-  gb::charts::CopyChartToClipboard(ActiveChart());
+  if (QWidget* chart = ActiveChartWidget()) Windows().CopyChart(*chart);
 }
 
-void TMainForm::acChartPropertiesExecute() { gb::charts::ShowChartSettings(ActiveChart(), this); }
+void TMainForm::acChartPropertiesExecute() {
+  if (QWidget* chart = ActiveChartWidget()) Windows().ShowChartSettings(*chart, this);
+}
 
 void TMainForm::ExportChart(int kind) {
-  gb::charts::TChartView* chart = ActiveChart();
-  if (!chart) return;
-  // A spreadsheet of an empty chart would hold nothing: said before the
-  // user picks a file, not after.
-  if (chart->CurveCount() == 0 && kind != gb::charts::kExportTxt && kind != gb::charts::kExportHtml &&
-      kind != gb::charts::kExportXml) {
-    ShowWarning(gb::charts::kNothingToExportText, this);
-    return;
-  }
-  const QString chosen = AskSaveFileName(this, gb::charts::ExportFilter(kind));
-  if (chosen.isEmpty()) return;
-  // The dialog asked about the name as typed; a file under the name with the
-  // extension added is asked about here.
-  const QString path = gb::charts::WithExportExtension(chosen, kind);
-  if (path != chosen && QFileInfo::exists(path) &&
-      !gb::widgets::Confirm(QStringLiteral("\"%1\" already exists.\nReplace it?").arg(QFileInfo(path).fileName()), this))
-    return;
-  BusyCursor busy;
-  gb::charts::ExportChartToFile(*chart, kind, path);
+  if (QWidget* chart = ActiveChartWidget()) Windows().ExportChart(*chart, kind, this);
 }
 
-void TMainForm::acChartExportExecute() { ExportChart(gb::charts::kExportXls); }
-void TMainForm::acExportToTxtExecute() { ExportChart(gb::charts::kExportTxt); }
-void TMainForm::acExportToHTMLExecute() { ExportChart(gb::charts::kExportHtml); }
-void TMainForm::acExportToXMLExecute() { ExportChart(gb::charts::kExportXml); }
-void TMainForm::acExportToXlsxExecute() { ExportChart(gb::charts::kExportXlsx); }
-void TMainForm::acExportToOdsExecute() { ExportChart(gb::charts::kExportOds); }
+void TMainForm::acChartExportExecute() { ExportChart(gb::widgets::kChartToXls); }
+void TMainForm::acExportToTxtExecute() { ExportChart(gb::widgets::kChartToTxt); }
+void TMainForm::acExportToHTMLExecute() { ExportChart(gb::widgets::kChartToHtml); }
+void TMainForm::acExportToXMLExecute() { ExportChart(gb::widgets::kChartToXml); }
+void TMainForm::acExportToXlsxExecute() { ExportChart(gb::widgets::kChartToXlsx); }
+void TMainForm::acExportToOdsExecute() { ExportChart(gb::widgets::kChartToOds); }
 
 }  // namespace gb::app

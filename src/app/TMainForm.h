@@ -10,9 +10,13 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "TSettingsForm.h"
 #include "widgets/TTamiqForm.h"
+
+class QWidget;
 
 class QMdiArea;
 class QMenu;
@@ -20,6 +24,9 @@ class QToolButton;
 
 namespace gb::data {
 class TDm;
+}
+namespace gb::widgets {
+class TChildWindows;
 }
 namespace gb::corewin {
 class TCoreForm;
@@ -29,6 +36,9 @@ class TMaterialPropertiesForm;
 }
 namespace gb::charts {
 class TChartView;
+}
+namespace gb::advwin {
+class TAdviserForm;
 }
 
 namespace gb::app {
@@ -68,8 +78,28 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
 
   bool CoreFormExist() const { return !coreWindow_.isNull(); }
   bool MaterialPropertiesFormExist() const { return !materialWindow_.isNull(); }
-  gb::corewin::TCoreForm* CoreForm() const;
-  gb::matwin::TMaterialPropertiesForm* MaterialForm() const;
+  // The child windows' forms and the active chart as widgets, nullptr when
+  // there is none.  The main window knows the windows only through
+  // gb::widgets::TChildWindows: the program loads them from their module
+  // when the first one opens (a chart command may load it too).
+  QWidget* CoreFormWidget() const;
+  QWidget* MaterialFormWidget() const;
+  QWidget* AdviserFormWidget() const;
+  QWidget* ActiveChartWidget() const;
+  // The same as their own classes, for code that links the windows in (the
+  // tests, the tools); instantiated only where the window's header is included.
+  template <class Form = gb::corewin::TCoreForm>
+  Form* CoreForm() const {
+    return qobject_cast<Form*>(CoreFormWidget());
+  }
+  template <class Form = gb::matwin::TMaterialPropertiesForm>
+  Form* MaterialForm() const {
+    return qobject_cast<Form*>(MaterialFormWidget());
+  }
+  template <class Form = gb::advwin::TAdviserForm>
+  Form* AdviserForm() const {
+    return qobject_cast<Form*>(AdviserFormWidget());
+  }
   QMdiArea* MdiArea() const { return mdiArea_; }
   QMenu* WindowMenu() const { return mnuWindow_; }
 
@@ -78,10 +108,16 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   void OpenCoreWindow(int page);
   // The same for the material properties window.
   void OpenMaterialWindow(int page);
+  // Opens the design adviser window, or brings the one that exists forward.
+  // Its "Open design" shows the design in the core window.
+  void OpenAdviserWindow();
 
   // The chart of the active child window's page, or nullptr.
-  gb::charts::TChartView* ActiveChart() const;
-  // Writes the active chart's data as `kind` (gb::charts::TExportKind) to a
+  template <class Chart = gb::charts::TChartView>
+  Chart* ActiveChart() const {
+    return qobject_cast<Chart*>(ActiveChartWidget());
+  }
+  // Writes the active chart's data as `kind` (gb::widgets::TChartExportKind) to a
   // file the user chooses; nothing without a chart or when cancelled.
   void ExportChart(int kind);
 
@@ -136,12 +172,15 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();
+  void PaintMenuIcons();
   void ReadWindowSize();
   void CentreOnScreen();
   void RunExitSequence();
   void OpenHelpFile();
   QUrl LinkSetting(const QString& key, const QString& fallback) const;
   QAction* Action(const char* name) const;
+  // The child windows: linked in, or else loaded from their module now.
+  gb::widgets::TChildWindows& Windows() const;
 
   gb::data::TDm& dm_;
   QString FDestinationFolderStr;
@@ -156,8 +195,12 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   QMenu* mnuCore_ = nullptr;
   QMenu* mnuExport_ = nullptr;
   QMenu* mnuWindow_ = nullptr;
+  // The icons of commands seen only in the menus, painted when a menu first
+  // opens: some draw text, which loads fonts the window shows nowhere else.
+  std::vector<std::pair<QAction*, int>> menuIcons_;
   QPointer<TChildWindow> coreWindow_;
   QPointer<TChildWindow> materialWindow_;
+  QPointer<TChildWindow> adviserWindow_;
 
   UrlOpener urlOpener_;
   TSettingsForm::FontChooser fontChooser_;

@@ -4,8 +4,10 @@
 
 #include "app/Program.h"
 #include "app/TGaussbenchApplication.h"
+#include "data/StartupTrace.h"
 
 int main(int argc, char** argv) {
+  gb::data::StartupTrace::Mark("main");
   gb::app::TGaussbenchApplication app(argc, argv);
   try {
     return gb::app::RunProgram(app, QCoreApplication::applicationDirPath());

@@ -281,6 +281,12 @@ int EvaluateTransformer(const TTransformerRequirement& req, const TAdviserCore& 
   in.neRacRdc = 1;
   in.nePTCu = req.dT / 2;
   in.nePTFe = req.dT / 2;
+  in.fmin = grade.fmin;
+  in.fmax = grade.fmax;
+  in.materialName = grade.name;
+  // Only grades made for f: above the range of use "Ptrans" refuses it (the
+  // power would be overstated), below it the page only estimates.
+  if (FrequencyAboveUse(in) || (grade.fmin > 0 && req.f < grade.fmin)) return kTransformerFrequency;
   const TPtransResults r = CalculatePtrans(in);
   if (!r.P || !r.dB || !r.J) return kTransformerNoData;
   d.ptrans = *r.P;
@@ -347,7 +353,7 @@ TAdviserCatalogue ReadAdviserCatalogue(gb::data::TDm& dm) {
   }
 
   const TDataSet grades = dm.Query(QStringLiteral(
-      "SELECT Name, mui, Bs25, Bs100, Pv, f, B, dT, mua FROM Material\nWHERE Aktuell = 1\n"
+      "SELECT Name, mui, Bs25, Bs100, Pv, f, B, dT, mua, fmin, fmax FROM Material\nWHERE Aktuell = 1\n"
       "ORDER BY Name COLLATE natural_order"));
   for (int r = 0; r < grades.RowCount(); ++r) {
     TAdviserGrade g;
@@ -360,6 +366,8 @@ TAdviserCatalogue ReadAdviserCatalogue(gb::data::TDm& dm) {
     g.Bref = Cell(grades, r, 6);
     g.dT = Cell(grades, r, 7);
     g.dcBias = grades.Value(r, 8).toLongLong() != 0;
+    g.fmin = Cell(grades, r, 9);
+    g.fmax = Cell(grades, r, 10);
     // µa at B = 0 as "DC-BIAS" reads it at 100 °C.
     try {
       g.mua0 = dm.FasterGetMuaB(g.name + QStringLiteral("T100"), 0, true);
@@ -462,7 +470,7 @@ std::optional<TAdviserRefusal> CheckAdviserInputs(const TAdviserCatalogue& catal
 
 QString AdviserTestKey(TAdviserMode mode, int test) {
   static const char* const inductor[] = {"noData", "noDesign", "winding", "saturation", "noRth", "temperature"};
-  static const char* const transformer[] = {"noRth", "noData", "power"};
+  static const char* const transformer[] = {"noRth", "noData", "frequency", "power"};
   if (mode == TAdviserMode::kInductor)
     return test >= 0 && test < kInductorTestCount ? QString::fromLatin1(inductor[test]) : QString();
   return test >= 0 && test < kTransformerTestCount ? QString::fromLatin1(transformer[test]) : QString();
@@ -484,6 +492,8 @@ QString AdviserTestText(const TAdviserInputs& in, int test) {
   switch (test) {
     case kTransformerNoRth: return QStringLiteral("have no thermal resistance");
     case kTransformerNoData: return QStringLiteral("lack the data of \"Ptrans\"");
+    case kTransformerFrequency:
+      return QStringLiteral("are not made for %1 kHz (outside their range of use)").arg(n(in.transformer.f));
     case kTransformerPower: return QStringLiteral("transfer less than %1 W").arg(n(in.transformer.P));
     default: return QString();
   }

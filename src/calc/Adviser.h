@@ -91,6 +91,7 @@ struct TAdviserGrade {
   double mua0 = 0;      // µa at B = 0 at 100 °C, as the page reads it; 0 = none
   double Pv = 0, fRef = 0, Bref = 0;  // reference loss kW/m³ at kHz, mT
   double dT = 0;        // the grade's temperature-rise limit, K
+  double fmin = 0, fmax = 0;  // the grade's range of use, kHz (0 = not given)
   std::shared_ptr<const TAdviserLosses> losses;  // null: no loss tables
 };
 
@@ -198,6 +199,7 @@ enum TInductorTest {
 enum TTransformerTest {
   kTransformerNoRth,   // the core type has no thermal resistance
   kTransformerNoData,  // grade or core without what "Ptrans" needs
+  kTransformerFrequency,  // f outside the grade's range of use (above it "Ptrans" refuses it)
   kTransformerPower,   // Ptrans < P
   kTransformerTestCount
 };

@@ -30,6 +30,13 @@ QString FringeInputWarning(int item) {
       .arg(item == 0 ? QStringLiteral("Al [nH]") : QStringLiteral("s [mm]"));
 }
 
+QString AlRangeLine(double airPathAl, std::optional<double> ungappedAl) {
+  const auto nh = [](double al) { return al >= 10 ? QString::number(al, 'f', 0) : QString::number(al, 'g', 3); };
+  if (!ungappedAl) return QStringLiteral("\nAl [nH] must be at least %1 for this core.").arg(nh(airPathAl));
+  return QStringLiteral("\nAl [nH] must be from %1 to %2 for this core and material (a gap as long as le to no gap).")
+      .arg(nh(airPathAl), nh(*ungappedAl));
+}
+
 bool IsFringeFluxGrade(const QString& materialName) {
   return materialName == QLatin1String("KX1") || materialName == QLatin1String("KX3");
 }
@@ -44,18 +51,20 @@ bool MueIsPossible(double mue, double mui) { return std::isfinite(mue) && mue >=
 // ungapped core's AL.  Otherwise the warning that says why not.
 std::optional<QString> ImpossibleAl(const TAlInputs& in, double al) {
   if (!std::isfinite(al)) return ResultOutOfRangeWarning();
+  const double air = AirPathAl(in.Ae, in.le);
+  // The second line: the range of AL this core and material can have.
+  const QString range = in.mui > 1 ? AlRangeLine(air, UngappedAl(in.Ae, in.le, in.mui)) : AlRangeLine(air);
   if (in.mui > 1) {
     const double ungapped = UngappedAl(in.Ae, in.le, in.mui);
-    if (al > ungapped) return AlAboveUngappedWarning(ungapped);
+    if (al > ungapped) return AlAboveUngappedWarning(ungapped) + range;
   }
-  const double air = AirPathAl(in.Ae, in.le);
-  if (al < air) return AlBelowAirPathWarning(air);
+  if (al < air) return AlBelowAirPathWarning(air) + range;
   return std::nullopt;
 }
 
 void WithoutFringeFlux(const TAlInputs& in, TAlResults& out) {
   if (in.Ae == 0 || in.le == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(kCoreAeLe), {}});
     return;
   }
   double result = 0, mue = 0;
@@ -99,7 +108,7 @@ void InductanceFromAl(const TAlInputs& in, TAlResults& out) {
     return;
   }
   if (in.Ae == 0 || in.le == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(kCoreAeLe), {}});
     return;
   }
   // L = AL·N² is plain arithmetic and stays; µe only where some gap gives
@@ -165,7 +174,7 @@ void WithFringeFlux(const TAlInputs& in, TAlResults& out) {
   const double leM = in.le / 1000;
   const double aeM = in.Ae / 1e6;
   if (leM == 0 || aeM == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(kCoreAeLe), {}});
     return;
   }
   const double mue = RoundHalfEven(leM * alHenry / (gb::magnetics::Mu0 * aeM), 0);

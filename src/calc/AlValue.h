@@ -66,6 +66,10 @@ QString TurnsRangeWarning();
 // A negative input of the fringe-flux group (item 0: AL, 1: s).
 QString FringeInputWarning(int item);
 
+// The second line of an AL no gap gives: "Al [nH] must be from 1.26 to 2513
+// for this core and material …" (only the lower bound without µi).
+QString AlRangeLine(double airPathAl, std::optional<double> ungappedAl = std::nullopt);
+
 // The fringe-flux model holds for these grades only.
 bool IsFringeFluxGrade(const QString& materialName);
 

@@ -106,4 +106,27 @@ std::optional<double> ComplexReading(const std::vector<TComplexRow>& rows, int i
   return std::nullopt;
 }
 
+QString OutsideComplexTableText(double f, double first, double last, const QString& materialName) {
+  return QStringLiteral("No value at f = %1 kHz: the complex permeability table of %2 has none there.\n"
+                        "f [kHz] must be from %3 to %4 for %2.")
+      .arg(QString::number(f, 'g', 6), materialName, QString::number(first, 'g', 6), QString::number(last, 'g', 6));
+}
+
+QString NoComplexTableText(const QString& materialName) {
+  return QStringLiteral("No value: the catalogue has no complex permeability of %1 to read from.\n"
+                        "Choose another material.")
+      .arg(materialName);
+}
+
+std::optional<TWarning> ComplexReadingRefusal(const std::vector<TComplexRow>& rows, double ft,
+                                              const QString& materialName) {
+  // The table's frequencies are the range that matters (they lie inside the
+  // common range); a frequency outside the common range is outside them too.
+  const QString box = QString::fromLatin1(kComplexReaderFrequencyRange.box);
+  if (rows.size() < 2) return TWarning{NoComplexTableText(materialName), box};
+  if (!InRange(kComplexReaderFrequencyRange, ft) || ft < rows.front().f || ft > rows.back().f)
+    return TWarning{OutsideComplexTableText(ft, rows.front().f, rows.back().f, materialName), box};
+  return std::nullopt;
+}
+
 }  // namespace gb::calc

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "calc/Curve.h"
+#include "calc/InputRange.h"
+#include "calc/Warning.h"
 
 namespace gb::data {
 class TDm;
@@ -52,5 +54,20 @@ TAxisBounds ComplexAxisBounds(const TComplexCurve& c, double axisMinimum, double
 // The reader: the value at frequency ft, linear between the two rows around
 // it (each computed at its own frequency); nothing outside the table.
 std::optional<double> ComplexReading(const std::vector<TComplexRow>& rows, int index, double mui, double ft);
+
+// The reader's frequency: the frequencies of the material's table (the
+// reader interpolates between its rows and never beyond them), which lie
+// inside the common range 1 Hz … 100 MHz.
+inline constexpr TInputRange kComplexReaderFrequencyRange{"neuiFreq", "at-f", "f [kHz]", kMinFrequencyKHz,
+                                                          kMaxFrequencyKHz};
+// Why the reader has no value at ft (naming the box and the table's
+// frequencies); nothing when it has one.
+std::optional<TWarning> ComplexReadingRefusal(const std::vector<TComplexRow>& rows, double ft,
+                                              const QString& materialName);
+
+// A frequency the table does not reach: what it covers, naming the box.
+QString OutsideComplexTableText(double f, double first, double last, const QString& materialName);
+// A material without complex permeability rows.
+QString NoComplexTableText(const QString& materialName);
 
 }  // namespace gb::calc

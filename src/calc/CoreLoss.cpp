@@ -38,18 +38,33 @@ const QStringList& SinXAxisItems() {
   return items;
 }
 
+QString DutyCycleHelp(const TCoreLossInputs& in) {
+  const QString name = ConverterItems().value(in.converter);
+  const QString from = QStringLiteral("\nDuty-Cycle [δ] must be from %1 to ").arg(kSinDeltaRange.min);
+  switch (in.converter) {
+    case kPushpull:
+    case kContFlyback:
+      return from + QStringLiteral("less than 1 for %1.").arg(name);
+    case kDiscontFlyback:
+      return from + QStringLiteral("less than the extinction cycle, Extin. cycle [x] = %1, for %2.")
+                        .arg(QString::number(in.xe, 'g', 6), name);
+    default:
+      return from + QStringLiteral("1 for %1.").arg(name);
+  }
+}
+
 TWarnings CheckCoreLossInput(const TCoreLossInputs& in) {
   const QString delta = QStringLiteral("neSinDelta");
-  if (!(in.delta > 0)) return {{kValueGreaterThanZero, delta}};
-  if (in.converter == kPushpull && in.delta >= 1) return {{kInvalidDutyCycle, delta}};
-  if (in.converter >= kContFlyback && in.converter <= kZeroVoltageSwitch && in.delta > 1)
-    return {{kInvalidDutyCycle, delta}};
+  const QString invalid = kInvalidDutyCycle + DutyCycleHelp(in);
+  if (!(in.delta > 0)) return {{kValueGreaterThanZero + DutyCycleHelp(in), delta}};
+  if (in.converter == kPushpull && in.delta >= 1) return {{invalid, delta}};
+  if (in.converter >= kContFlyback && in.converter <= kZeroVoltageSwitch && in.delta > 1) return {{invalid, delta}};
   // r = 2/(π²δ(1−δ)) has no value at δ = 1.
-  if (in.converter == kContFlyback && in.delta >= 1) return {{kInvalidDutyCycle, delta}};
+  if (in.converter == kContFlyback && in.delta >= 1) return {{invalid, delta}};
   if (in.converter == kDiscontFlyback) {
     if (!(in.xe < 1)) return {{kExtinctionCycleRange, QStringLiteral("neSinCicle")}};
     if (auto refused = RangeRefusal(kSinExtinctionRange, in.xe)) return {*refused};
-    if (in.delta >= in.xe) return {{kInvalidDutyCycle, delta}};
+    if (in.delta >= in.xe) return {{invalid, delta}};
   }
   if (in.converter != kSinusoidal)  // the sine ignores δ
     if (auto refused = RangeRefusal(kSinDeltaRange, in.delta)) return {*refused};
@@ -218,7 +233,7 @@ TCoreLossResults CalculateCoreLossDensity(const gb::data::TDm& dm, const TCoreLo
 
   const auto exact = EquivalentFrequencyRatio(in.converter, in.delta, in.xe);
   if (!exact) {
-    out.warnings.push_back({kInvalidDutyCycle, QStringLiteral("neSinDelta")});
+    out.warnings.push_back({kInvalidDutyCycle + DutyCycleHelp(in), QStringLiteral("neSinDelta")});
     return out;
   }
   const double r = in.converter == kSinusoidal ? 1.0 : RoundHalfEven(*exact, 2);

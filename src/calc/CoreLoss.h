@@ -128,6 +128,8 @@ QStringList SinPvReaderTexts(int xAxis, double x, double y);  // "f = 100.00[kHz
 QStringList DutyCycleReaderTexts(double x, double y);         // "d = 0.30", "r^x-1 = 1.25"
 
 inline const QString kInvalidDutyCycle = QStringLiteral("Invalid duty cycle!");
+// The second line of a refused duty cycle: its range for the converter chosen.
+QString DutyCycleHelp(const TCoreLossInputs& in);
 inline const QString kValueGreaterThanZero = QStringLiteral("Value must be greater than zero!");
 // No iGSE estimate: the catalogue has no Steinmetz coefficients at this point.
 QString NoSteinmetzText(const TCoreLossInputs& in);

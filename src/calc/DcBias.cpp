@@ -176,7 +176,7 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
     return refuse(refused.front().text, refused.front().focus);
   out.plotL = m::RoundHalfEven(m::GetL2(in.plotAl, in.plotN), 4);
 
-  if (in.Ae == 0 || in.le == 0) return refuse(kInvalidCoreInputData, {});
+  if (in.Ae == 0 || in.le == 0) return refuse(InvalidCoreInputData(kCoreAeLe), {});
   // The model divides by µi and by µa(0).
   if (!(in.mui > 0) || !(Bs > 0)) return refuse(kNoMaterialData, QStringLiteral("dblkcbbMaterial"));
   // A typed AL above that of the core without gap would need a negative gap:
@@ -198,7 +198,7 @@ TDcBiasResults CalculateDCBias(gb::data::TDm& dm, const TDcBiasInputs& in) {
   if (point.verdict == TDcBiasPoint::kOverloaded) {
     out.warnings.push_back({BiasOverloadText(in.L, in.Idc, in.dmurev), QStringLiteral("neBiasL")});
   } else if (point.verdict == TDcBiasPoint::kNegativeGap) {
-    out.warnings.push_back({kNegativeGap, QStringLiteral("neBiasL")});
+    out.warnings.push_back({kNegativeGap + kNegativeGapHelp, QStringLiteral("neBiasL")});
   } else if (point.verdict == TDcBiasPoint::kNoDesign) {
     out.warnings.push_back({kNoBiasDesign, QStringLiteral("neBiasL")});
   } else {

@@ -68,7 +68,7 @@ inline constexpr TInputRange kBiasLRange{"neBiasL", "l", "L [mH]", 0.0001, 10000
 inline constexpr TInputRange kBiasIdcRange{"neBiasIdc", "idc", "Idc [A]", 0.000001, 10000};
 inline constexpr TInputRange kBiasDropRange{"neBiasDmurev", "drop", "dµrev [%]", 0.1, 95};
 inline constexpr TInputRange kBiasPlotAlRange{"neBiasPlotAl", "plot-al", "Plot data Al [nH]", 0.01, 100000};
-inline constexpr TInputRange kBiasPlotNRange{"neBiasPlotN", "plot-n", "Plot data N", 1, 100000};
+inline constexpr TInputRange kBiasPlotNRange{"neBiasPlotN", "plot-n", "Plot data N", 1, 100000, false, true};
 inline constexpr const TInputRange* kDcBiasRanges[] = {&kBiasLRange, &kBiasIdcRange, &kBiasDropRange,
                                                       &kBiasPlotAlRange, &kBiasPlotNRange};
 
@@ -139,7 +139,12 @@ QString DcBiasChartTitle(int yAxis);
 QString DcBiasReaderText(const QString& title, double value, int decimals);
 
 // A small current: the core without gap already keeps the drop (µe would lie above µi).
-inline const QString kNegativeGap = QStringLiteral("Value s is negativ, make another selection!");
+inline const QString kNegativeGap = QStringLiteral("Value s is negative, make another selection!");
+// Its second line: the core without gap keeps the drop at this L and Idc, so
+// the design needs more energy, a smaller drop or a smaller core.
+inline const QString kNegativeGapHelp = QStringLiteral(
+    "\nThe core without air gap already keeps µrev within dµrev [%] at this L and Idc: choose a larger L [mH] or "
+    "Idc [A], a smaller dµrev [%], or a smaller core.");
 inline const QString kNoMaterialData = QStringLiteral("No material data available!");
 inline const QString kBiasNeedsCurrent =
     QStringLiteral("A DC-bias design needs a direct current: Idc [A] must be greater than 0!");

@@ -104,11 +104,31 @@ namespace {
 // A value the formulas divide by or take a root of: refused when not positive.
 bool Positive(double value, const char* focus, TWarnings& warnings) {
   if (value > 0) return true;
-  warnings.push_back({kMustBePositive, QString::fromLatin1(focus)});
+  const QString box = QString::fromLatin1(focus);
+  // The second line names the box as labelled and its range.
+  const TInputRange* range = RangeOfBox(kHarmDistRanges, box);
+  warnings.push_back({range ? kMustBePositive + QLatin1Char('\n') + OutOfRangeText(*range) : kMustBePositive, box});
   return false;
 }
 
 enum class Step { Done, Refused, Stop };
+
+// The second line of a refusal for want of table data at T: the temperatures
+// the material's table covers (its rows with a value), or that it has none.
+QString TemperatureHelp(const gb::data::TDm& dm, const QString& table, const QString& name, const QString& quantity) {
+  gb::data::TDataSet span;
+  try {
+    span = dm.Query(QStringLiteral("SELECT MIN(T) AS Tmin, MAX(T) AS Tmax FROM %1 WHERE %2 <> 0")
+                        .arg(table, dm.CurveColumn(table, name)));
+  } catch (const gb::data::DataError&) {
+    return QStringLiteral("\nThe catalogue has no %1 of %2: choose another material.").arg(quantity, name);
+  }
+  if (span.IsEmpty() || span.Value(0, 0).isNull())
+    return QStringLiteral("\nThe catalogue has no %1 of %2: choose another material.").arg(quantity, name);
+  return QStringLiteral("\nT [°C] must be from %1 to %2 for %3 (the temperatures of its %4 table).")
+      .arg(QString::number(span.Number(0, QStringLiteral("Tmin")), 'g', 6),
+           QString::number(span.Number(0, QStringLiteral("Tmax")), 'g', 6), name, quantity);
+}
 
 // Input 1 → input 2.  Refused: the design check failed (no bobbin data, no
 // turns, fill factor out of range); k3c still runs on the fields as they are.
@@ -124,7 +144,7 @@ Step CalcTurnsFromResistances(const gb::data::TDm& dm, const THarmDistInputs& in
       !Positive(g.R2, "neInput1R2", out.warnings) || !Positive(g.fCu, "neInput1fCu", out.warnings))
     return Step::Stop;
   if (in.An < 0 || in.Ln < 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(QStringLiteral("valid An [mm²] or Ln [mm]")), {}});
     return Step::Stop;
   }
 
@@ -169,7 +189,7 @@ Step CalcResistancesFromTurns(const THarmDistInputs& in, THarmDistResults& out) 
       !Positive(d2, "cbInput2D2", out.warnings))
     return Step::Stop;
   if (in.An < 0 || in.Ln < 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(QStringLiteral("valid An [mm²] or Ln [mm]")), {}});
     return Step::Stop;
   }
 
@@ -203,7 +223,7 @@ void CalculateK3c(const gb::data::TDm& dm, const THarmDistInputs& in, const THar
                   THarmDistResults& out) {
   const double T = gb::magnetics::dVal(in.T.toStdString());
   if (in.Ae == 0 || in.le == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(kCoreAeLe), {}});
     return;
   }
   if (in.CDF == 0) {
@@ -218,7 +238,7 @@ void CalculateK3c(const gb::data::TDm& dm, const THarmDistInputs& in, const THar
       !Positive(in.Rs, "neccRs", out.warnings) || !Positive(in.Rl, "neccRl", out.warnings))
     return;
   if (in.Ae < 0 || in.le < 0 || in.CDF < 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(QStringLiteral("valid Ae [mm²], le [mm] or CDF")), {}});
     return;
   }
 
@@ -228,8 +248,11 @@ void CalculateK3c(const gb::data::TDm& dm, const THarmDistInputs& in, const THar
   const double L0 = g2.N1 * g2.N1 * Mu0 * in.Ae / in.le;  // mH
   const double D = L0 * muiT * mui25 + L1 * mui25 - L1 * muiT;
   if (!(muiT > 0) || !(mui25 > 0)) {  // no permeability at T: like no ηB
-    out.k3cMissing = QStringLiteral("k3c not computed: the catalogue has no µi of %1 at T = %2 °C.")
-                         .arg(in.materialName, QString::number(T, 'g', 6));
+    const double at = muiT > 0 ? 25.0 : T;
+    out.warnings.push_back({QStringLiteral("k3c not computed: the catalogue has no µi of %1 at T = %2 °C.")
+                                    .arg(in.materialName, QString::number(at, 'g', 6)) +
+                                TemperatureHelp(dm, QStringLiteral("MUIT"), in.materialName, QStringLiteral("µi")),
+                            QStringLiteral("cbccTemp")});
     return;
   }
   if (!(D > 0)) {
@@ -240,11 +263,13 @@ void CalculateK3c(const gb::data::TDm& dm, const THarmDistInputs& in, const THar
 
   const double etaB = GetHysteresisConstant(dm, in.materialName, T);
   if (etaB == 0) {
-    out.k3cMissing = QStringLiteral("k3c not computed: the catalogue has no hysteresis constant ηB of %1 at T = %2 °C.")
-                         .arg(in.materialName, QString::number(T, 'g', 6));
+    out.warnings.push_back(
+        {QStringLiteral("k3c not computed: the catalogue has no hysteresis constant ηB of %1 at T = %2 °C.")
+                 .arg(in.materialName, QString::number(T, 'g', 6)) +
+             TemperatureHelp(dm, QStringLiteral("HBT"), in.materialName, QStringLiteral("ηB")),
+         QStringLiteral("cbccTemp")});
     return;
   }
-  if (in.f == 0) return;
 
   const double V = etaB * (0.6 / (Mu0 * 1e7)) * (in.U / (2 * Pi * in.f)) * LT;
   const double n2 = std::pow(g2.N2 / g2.N1, 2);
@@ -255,7 +280,7 @@ void CalculateK3c(const gb::data::TDm& dm, const THarmDistInputs& in, const THar
   if (K > 0 && std::isfinite(K))
     out.k3c = RoundHalfEven(20 * std::log10(K), 0) + 0.0;  // never "-0"
   else
-    out.k3cMissing = QStringLiteral("k3c not computed: the distortion factor is no positive number for these inputs.");
+    out.warnings.push_back({kNoDistortionFactor, {}});
 }
 
 }  // namespace

@@ -75,21 +75,21 @@ struct THarmDistInputs {
 //   turn ratio N1, N2 0.001 … 1000 each;  L1 (25°C) [mH] 0.0001 … 100000;
 //   R1, R2 [Ω] 0.000001 … 10⁶: one turn of thick copper has some 100 µΩ;
 //   fCu: the copper space factor 0.01 … 1;
-//   N1, N2 1 … 100000 turns;  Al (25°C) [nH] 0.01 … 100000 (the largest AL of
+//   N1, N2 1 … 100000 whole turns;  Al (25°C) [nH] 0.01 … 100000 (the largest AL of
 //   an ungapped core stays below); d1, d2 [mm] 0.01 … 10 (magnet wire).
 inline constexpr TInputRange kHarmFrequencyRange{"neccFreq", "f", "f [kHz]", kMinFrequencyKHz, kMaxFrequencyKHz};
 inline constexpr TInputRange kHarmRsRange{"neccRs", "rs", "R_S [Ω]", 0.001, 1e9};
 inline constexpr TInputRange kHarmURange{"neccVolt", "u", "U [Vrms]", 0.000001, 10000};
 inline constexpr TInputRange kHarmRlRange{"neccRl", "rl", "R_L [Ω]", 0.001, 1e9};
-inline constexpr TInputRange kHarmTRange{"cbccTemp", "t", "T [°C]", -55, 250};
+inline constexpr TInputRange kHarmTRange{"cbccTemp", "t", "T [°C]", kMinTemperatureC, kMaxTemperatureC};
 inline constexpr TInputRange kHarmRatioN1Range{"neInput1N1", "ratio", "Turn ratio N1:N2", 0.001, 1000};
 inline constexpr TInputRange kHarmRatioN2Range{"neInput1N2", "ratio", "Turn ratio N1:N2", 0.001, 1000};
 inline constexpr TInputRange kHarmL1Range{"neInput1L1", "l1", "L1 (25°C) [mH]", 0.0001, 100000};
 inline constexpr TInputRange kHarmR1Range{"neInput1R1", "r1", "R1 [Ω]", 0.000001, 1e6};
 inline constexpr TInputRange kHarmR2Range{"neInput1R2", "r2", "R2 [Ω]", 0.000001, 1e6};
 inline constexpr TInputRange kHarmFcuRange{"neInput1fCu", "fcu", "fCu", kMinCopperFactor, kMaxCopperFactor};
-inline constexpr TInputRange kHarmN1Range{"neInput2N1", "n1", "N1", 1, 100000};
-inline constexpr TInputRange kHarmN2Range{"neInput2N2", "n2", "N2", 1, 100000};
+inline constexpr TInputRange kHarmN1Range{"neInput2N1", "n1", "N1", 1, 100000, false, true};
+inline constexpr TInputRange kHarmN2Range{"neInput2N2", "n2", "N2", 1, 100000, false, true};
 inline constexpr TInputRange kHarmAlRange{"neInput2Al", "al", "Al (25°C) [nH]", 0.01, 100000};
 inline constexpr TInputRange kHarmD1Range{"cbInput2D1", "d1", "d1 [mm] (AWG)", 0.01, 10};
 inline constexpr TInputRange kHarmD2Range{"cbInput2D2", "d2", "d2 [mm] (AWG)", 0.01, 10};
@@ -106,12 +106,11 @@ TWarnings CheckHarmDistInput(const THarmDistInputs& in);
 struct THarmDistResults {
   std::optional<THarmGroup1> group1;  // derived from input 2: write into group 1
   std::optional<THarmGroup2> group2;  // derived from input 1: write into group 2
-  std::optional<double> k3c;          // dB, integer; unset: the box keeps its value
-  // Why k3c was not computed although nothing was refused (no data at T): the
-  // page keeps its box without a word, gaussbench-cli lists it.
-  QString k3cMissing;
+  std::optional<double> k3c;          // dB, integer; unset: the page empties its box
+  // Refusals, and why k3c was not computed (no table data at T: naming the
+  // temperatures the material's tables cover).
   TWarnings warnings;
-  bool refused = false;  // an input was refused: the page clears k3c
+  bool refused = false;  // an input was refused
 };
 
 THarmDistResults CalculateHarmonicDistortion(const gb::data::TDm& dm, const THarmDistInputs& in);
@@ -145,6 +144,8 @@ inline const QString kMustBePositive = QStringLiteral("Value must be greater tha
 QString FcuOutOfRangeText();  // "fCu out of range (0.25 - 0.75). Please check your design!"
 inline const QString kLessThanOneTurn =
     QStringLiteral("The design gives less than one turn! Please check R1, R2, fCu and L1.");
+inline const QString kNoDistortionFactor =
+    QStringLiteral("k3c not computed: the distortion factor is no positive number for these inputs.");
 inline const QString kL1AboveUngapped =
     QStringLiteral("L1 is higher than the inductance of N1 turns on the core without air gap! Please check L1 and the turns.");
 

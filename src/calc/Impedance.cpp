@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "calc/ComplexPermeability.h"
+#include "calc/InputRange.h"
 #include "calc/TRow.h"
 #include "data/DataErrors.h"
 #include "data/TDm.h"
@@ -33,7 +36,7 @@ TImpedanceResults CalculateImpedance(gb::data::TDm& dm, const TImpedanceInputs& 
   if (in.materialName.isEmpty()) return out;
   if (gb::magnetics::dVal(dm.GetMaterialData(in.materialName, QStringLiteral("mui")).toStdString()) == 0) return out;
   if (in.Ae == 0 || in.le == 0 || !in.turnsShown) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(kCoreAeLe), {}});
     return out;
   }
 
@@ -64,17 +67,24 @@ TImpedanceResults CalculateImpedance(gb::data::TDm& dm, const TImpedanceInputs& 
     return out;
   }
 
-  for (int r = 1; r < rows.RowCount(); ++r) {
+  for (int r = 1; r < rows.RowCount() && InRange(kImpedanceFrequencyRange, f); ++r) {
     const double F1 = rows.Number(r - 1, QStringLiteral("F"));
     const double F2 = rows.Number(r, QStringLiteral("F"));
     if (!(F1 <= f && f <= F2)) continue;
     const double z1 = zAt(r - 1);
     const double z2 = zAt(r);
     // A row without µ data has no impedance to interpolate from.
-    if (!(z1 > 0) || !(z2 > 0)) return out;
+    if (!(z1 > 0) || !(z2 > 0)) break;
     out.z = F1 == F2 ? z2 : gb::magnetics::LinInterpolate({F1, z1}, {F2, z2}, f);
     return out;
   }
+  // No two rows with data around f: say where the table has values.
+  std::vector<double> covered;
+  for (int r = 0; r < rows.RowCount(); ++r)
+    if (zAt(r) > 0) covered.push_back(rows.Number(r, QStringLiteral("F")));
+  out.warnings.push_back({covered.size() < 2 ? NoComplexTableText(in.materialName)
+                                             : OutsideComplexTableText(f, covered.front(), covered.back(), in.materialName),
+                          QString::fromLatin1(kImpedanceFrequencyRange.box)});
   return out;
 }
 

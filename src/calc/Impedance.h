@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "calc/Curve.h"
+#include "calc/InputRange.h"
 #include "calc/Warning.h"
 
 namespace gb::data {
@@ -39,13 +40,20 @@ struct TImpedanceResults {
   TWarnings warnings;
 };
 
+// The reader's frequency: the frequencies of the material's complex
+// permeability table (the reader interpolates between its rows and never
+// beyond them), which lie inside the common range 1 Hz … 100 MHz.
+inline constexpr TInputRange kImpedanceFrequencyRange{"edtZFreq", "f", "f [kHz]", kMinFrequencyKHz,
+                                                      kMaxFrequencyKHz};
+
 // |Z| of one table row.
 double ImpedanceAtRow(double F, double mu1, double mu2, int turns, double le, double Ae);
 
 // The curve (draw = true) or |Z| at f (draw = false).  A material without a
 // name or without µi gives nothing and no warning; a material without columns
-// in MU_MU__F throws gb::data::NoDataError.  A frequency that no two
-// neighbouring rows bracket gives no value.
+// in MU_MU__F throws gb::data::NoDataError.  A frequency outside the common
+// range, or that no two neighbouring rows with data bracket, gives no value
+// and a warning naming the box and the table's frequencies.
 TImpedanceResults CalculateImpedance(gb::data::TDm& dm, const TImpedanceInputs& in, bool draw, double f = 0);
 
 // "<material>_<core>_N=<turns>".

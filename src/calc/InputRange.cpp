@@ -28,6 +28,7 @@ int SignificantDecimals(double value) {
 
 bool InRange(const TInputRange& range, double value) {
   if (range.zeroMeansNone && value == 0) return true;
+  if (range.whole && value != std::floor(value)) return false;
   return value >= range.min && value <= range.max;
 }
 
@@ -39,6 +40,9 @@ QString RangeText(const TInputRange& range) {
 QString OutOfRangeText(const TInputRange& range) {
   if (range.zeroMeansNone)
     return QStringLiteral("%1 must be 0 (not taken into account) or from %2 to %3!")
+        .arg(QString::fromUtf8(range.label), Plain(range.min), Plain(range.max));
+  if (range.whole)
+    return QStringLiteral("%1 must be a whole number from %2 to %3!")
         .arg(QString::fromUtf8(range.label), Plain(range.min), Plain(range.max));
   return QStringLiteral("%1 must be from %2 to %3!").arg(QString::fromUtf8(range.label), Plain(range.min), Plain(range.max));
 }

@@ -24,15 +24,18 @@ struct TInputRange {
   double min;
   double max;
   bool zeroMeansNone = false;  // 0 is accepted too: "not taken into account"
+  bool whole = false;          // a count (turns, layers): whole numbers only
 };
 
 using TInputRanges = std::span<const TInputRange* const>;
 
-// min ≤ value ≤ max (or 0 where 0 means none); never NaN.
+// min ≤ value ≤ max (or 0 where 0 means none), a whole number for a count;
+// never NaN.
 bool InRange(const TInputRange& range, double value);
 // "0.001 to 100000"; "0 or 1 to 1000" where 0 means none.
 QString RangeText(const TInputRange& range);
-// "f [kHz] must be from 0.001 to 100000!"
+// "f [kHz] must be from 0.001 to 100000!"; "N-total must be a whole number
+// from 1 to 100000!" for a count.
 QString OutOfRangeText(const TInputRange& range);
 // The refusal of a value outside its range (focus on its box); nothing inside.
 std::optional<TWarning> RangeRefusal(const TInputRange& range, double value);
@@ -45,6 +48,10 @@ const TInputRange* RangeOfBox(TInputRanges ranges, const QString& box);
 // thinner than any magnet wire's enamel.
 inline constexpr double kMinFrequencyKHz = 0.001;
 inline constexpr double kMaxFrequencyKHz = 100000;
+// Temperature, °C: −55 … 250, the operating range of ferrite components;
+// every grade of the catalogue has passed its Curie temperature below 250 °C.
+inline constexpr double kMinTemperatureC = -55;
+inline constexpr double kMaxTemperatureC = 250;
 // Copper space factor: the copper's share of the winding window, at most all
 // of it; below 1 % there is no winding worth the name.
 inline constexpr double kMinCopperFactor = 0.01;

@@ -1,5 +1,7 @@
 #include "MaterialCurves.h"
 
+#include <algorithm>
+
 #include "data/DataErrors.h"
 #include "data/TDm.h"
 #include "magnetics/Constants.h"
@@ -45,12 +47,28 @@ TCurve MuiTCurve(const gb::data::TDm& dm, const QString& materialName, int mater
   return curve;
 }
 
+namespace {
+// The second line of "No valid value!": the span of the table's abscissa.
+QString SpanHelp(const TCurve& curve, const QString& label, const QString& what) {
+  if (curve.points.empty()) return QStringLiteral("\nThe catalogue has no %1: choose another material.").arg(what);
+  double lo = curve.points.front().X, hi = lo;
+  for (const auto& p : curve.points) {
+    lo = std::min(lo, p.X);
+    hi = std::max(hi, p.X);
+  }
+  return QStringLiteral("\n%1 must be from %2 to %3 (the %4).")
+      .arg(label, QString::number(lo, 'g', 6), QString::number(hi, 'g', 6), what);
+}
+}  // namespace
+
 TMuiTReading MuiTReading(const gb::data::TDm& dm, const QString& materialName, double T) {
   TMuiTReading out;
   out.mui = RoundHalfEven(dm.GetMuiT(materialName, T), 2);
   if (!(out.mui > 0)) {
     out.mui = 0;
-    out.warnings.push_back({kNoValidValue, QStringLiteral("neuiT")});
+    out.warnings.push_back({kNoValidValue + SpanHelp(MuiTCurve(dm, materialName, 0), QStringLiteral("T [°C]"),
+                                                     QStringLiteral("temperatures of the µi table of ") + materialName),
+                            QStringLiteral("neuiT")});
   }
   return out;
 }
@@ -98,7 +116,12 @@ TMuaReading MuaReading(gb::data::TDm& dm, const QString& materialName, bool t100
   // Over H a field of 0 gives B = 0: no operating point either.
   if (!out.other || (overH && !(*out.other > 0))) {
     out.other.reset();
-    out.warnings.push_back({kNoValidValue, QStringLiteral("neMuaB")});
+    const QString what = QStringLiteral("%1 of the µa table of %2 at %3")
+                             .arg(overH ? QStringLiteral("fields") : QStringLiteral("flux densities"), materialName,
+                                  t100 ? QStringLiteral("100 °C") : QStringLiteral("25 °C"));
+    out.warnings.push_back({kNoValidValue + SpanHelp(MuaCurve(dm, materialName, 0, t100, overH),
+                                                     overH ? QStringLiteral("H [A/m]") : QStringLiteral("B [mT]"), what),
+                            QStringLiteral("neMuaB")});
   }
   return out;
 }

@@ -27,6 +27,10 @@ void TPtransInputs::SetSelection(const TRow& core, const TRow& material) {
   fRef = material.Number(QStringLiteral("f"));
   B = material.Number(QStringLiteral("B"));
   Bs25 = material.Number(QStringLiteral("Bs25"));
+  dTmax = material.Number(QStringLiteral("dT"));
+  fmin = material.Number(QStringLiteral("fmin"));
+  fmax = material.Number(QStringLiteral("fmax"));
+  materialName = material.Text(QStringLiteral("Name"));
 }
 
 double ConverterFactor(int item) {
@@ -57,6 +61,40 @@ TWarnings CheckPtransInput(const TPtransInputs& in) {
   return {};
 }
 
+TWarnings PtransPlausibility(const TPtransInputs& in) {
+  TWarnings out;
+  const auto text = [](double v) { return QString::number(v, 'g', 6); };
+  // Both rises heat the same core set: together they are its rise, which the
+  // material permits up to dT (the presets split it in halves).
+  const double rise = in.nePTCu + in.nePTFe;
+  if (in.dTmax > 0 && rise > in.dTmax)
+    out.push_back({QStringLiteral("dTCu + dTFe = %1 K is more than dTmax = %2 K of %3: the core set would run hotter "
+                                  "than the material permits.\nKeep dTCu [K] + dTFe [K] at most %2 K.")
+                       .arg(text(rise), text(in.dTmax), in.materialName),
+                   QString::fromLatin1(kPtransCopperRiseRange.box)});
+  // The flux density sweep scales the material's reference loss to f; below
+  // the range of use the grade still works, with a sweep the model only
+  // estimates (FrequencyAboveUse refuses the other side).
+  const double f = in.nePFreq;
+  if (in.fmin > 0 && f < in.fmin)
+    out.push_back({QStringLiteral("f = %1 kHz lies below the range of use of %2, %3 to %4 kHz: the flux density "
+                                  "sweep rests on its core loss at %5 kHz, scaled beyond its data.\n"
+                                  "Choose f [kHz] from %3 to %4, or another material.")
+                       .arg(text(f), in.materialName, text(in.fmin), text(in.fmax), text(in.fRef)),
+                   QString::fromLatin1(kPtransFrequencyRange.box)});
+  return out;
+}
+
+std::optional<TWarning> FrequencyAboveUse(const TPtransInputs& in) {
+  if (!(in.fmax > 0) || !(in.nePFreq > in.fmax)) return std::nullopt;
+  const auto text = [](double v) { return QString::number(v, 'g', 6); };
+  return TWarning{QStringLiteral("f = %1 kHz lies above the range of use of %2 (%3 to %4 kHz): there its core loss "
+                                 "rises far faster than this model scales it, and the power would be overstated.\n"
+                                 "f [kHz] must be at most %4 for %2; choose another material for a higher frequency.")
+                      .arg(text(in.nePFreq), in.materialName, text(in.fmin), text(in.fmax)),
+                  QString::fromLatin1(kPtransFrequencyRange.box)};
+}
+
 TPtransResults CalculatePtrans(const TPtransInputs& in) {
   TPtransResults out;
   const double k = ConverterFactor(in.rgPConverterType);
@@ -64,7 +102,7 @@ TPtransResults CalculatePtrans(const TPtransInputs& in) {
 
   const double volume = in.Ae * in.le;
   if (in.Ae == 0 || volume == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(kCoreAeLe), {}});
     return out;
   }
   // Out of range, a typed value has no meaning here (a negative rise would
@@ -75,11 +113,16 @@ TPtransResults CalculatePtrans(const TPtransInputs& in) {
   const double f = in.nePFreq;
   const double fCu = in.nePTfCu;
   if (!(in.An > 0) || !(in.Ln > 0)) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back(
+        {InvalidCoreInputData(QStringLiteral("winding cross-section An [mm²] or mean length of turn Ln [mm]")), {}});
     return out;
   }
   if (!(in.Pv > 0) || !(in.fRef > 0) || !(in.B > 0) || !(in.Bs25 > 0)) {
     out.warnings.push_back({kNoReferenceLoss, QStringLiteral("dblkcbbMaterial")});
+    return out;
+  }
+  if (auto refused = FrequencyAboveUse(in)) {
+    out.warnings.push_back(*refused);
     return out;
   }
 
@@ -100,6 +143,7 @@ TPtransResults CalculatePtrans(const TPtransInputs& in) {
   out.dB = RoundShown(dB, 2);
   out.J = RoundShown(j, 1);
   out.P = RoundShown(p, 1);
+  out.warnings = PtransPlausibility(in);
   return out;
 }
 

@@ -27,6 +27,9 @@ struct TPtransInputs {
   double fRef = 0;  // its frequency, kHz
   double B = 0;     // its flux density, mT
   double Bs25 = 0;  // mT
+  double dTmax = 0;  // the material's permitted temperature rise dT, K (0 = none given)
+  double fmin = 0, fmax = 0;  // the material's range of use, kHz (0 = none given)
+  QString materialName;
 
   double nePRth = 0;           // K/W
   double nePFreq = 25;         // kHz
@@ -48,7 +51,10 @@ struct TPtransInputs {
 //   Rac/Rdc 1 … 1000, or 0 = not taken into account: an AC resistance is never
 //     below the DC resistance;
 //   dTCu, dTFe [K] 0 … 200: a rise of 0 K transfers nothing (a valid answer);
-//     200 K above any ambient is past the Curie temperature of every grade.
+//     200 K above any ambient is past the Curie temperature of every grade;
+//     together they should stay within the material's dTmax, and f within its
+//     range of use: below it and above dTmax PtransPlausibility warns beside
+//     the results, above it FrequencyAboveUse refuses.
 inline constexpr TInputRange kPtransRthRange{"nePRth", "rth", "Rth [K/W]", 0.01, 1000};
 inline constexpr TInputRange kPtransFrequencyRange{"nePFreq", "f", "f [kHz]", kMinFrequencyKHz, kMaxFrequencyKHz};
 inline constexpr TInputRange kPtransCopperRange{"nePTfCu", "fcu", "fCu", kMinCopperFactor, kMaxCopperFactor};
@@ -62,6 +68,14 @@ inline constexpr const TInputRange* kPtransRanges[] = {&kPtransRthRange,    &kPt
 // The check of the typed inputs: the first value outside its range, or an
 // empty list.
 TWarnings CheckPtransInput(const TPtransInputs& in);
+// Inputs that are possible but leave the material's data sheet: a rise
+// dTCu + dTFe above the material's dTmax, a frequency below its range of use
+// fmin … fmax.  The results are shown with these warnings.
+TWarnings PtransPlausibility(const TPtransInputs& in);
+// A frequency above the material's range of use is refused: there the core
+// loss rises much faster than the model's (f_ref/f)^1.3 scaling, and the power
+// it gives would be far too high.
+std::optional<TWarning> FrequencyAboveUse(const TPtransInputs& in);
 
 struct TPtransResults {
   std::optional<double> dB;  // mT, 2 decimals

@@ -22,7 +22,7 @@ namespace {
 // A gap the formula can take: 0 ≤ s < le (a longer gap would put µe below 1).
 bool RefuseGap(const TUeTInputs& in, TUeTResults& out) {
   if (in.le == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(QStringLiteral("le [mm]")), {}});
     return true;
   }
   if (!(in.s >= 0)) {

@@ -17,4 +17,12 @@ using TWarnings = std::vector<TWarning>;
 
 inline const QString kInvalidCoreInputData = QStringLiteral("Invalid core input data!");
 
+// "Invalid core input data!" and, on a second line, which data of the selected
+// core are missing (as the data page labels them) and what to do.
+inline QString InvalidCoreInputData(const QString& missing) {
+  return kInvalidCoreInputData + QStringLiteral("\nThe selected core has no %1 in the catalogue: choose another core.")
+                                     .arg(missing);
+}
+inline const QString kCoreAeLe = QStringLiteral("Ae [mm²] or le [mm]");
+
 }  // namespace gb::calc

@@ -49,7 +49,7 @@ QString WireReaderXText(const QString& bottomTitle, double x) {
 QString WireReaderYText(double y) { return QStringLiteral("Rac/Rdc=") + PlainNumber(y, 2) + QStringLiteral("[-]"); }
 
 TWarnings CheckWireInput(const TWireInputs& in) {
-  if (in.neNTotal == 0) return {{kInsertN, QStringLiteral("neNTotal")}};
+  if (in.neNTotal == 0) return {{kInsertN + QLatin1Char('\n') + OutOfRangeText(kWireTurnsRange), QStringLiteral("neNTotal")}};
   if (auto refused = RangeRefusal(kWireTurnsRange, in.neNTotal)) return {*refused};
   if (auto refused = RangeRefusal(kWireLayersRange, in.neLayer)) return {*refused};
   if (in.neLayer > in.neNTotal) return {{kLayersAboveTurns, QStringLiteral("neLayer")}};
@@ -70,7 +70,8 @@ namespace {
 bool ChooseWire(const gb::data::TDm& dm, const TWireInputs& in, TWireResults& out) {
   out.wireLength = 0;
   if (in.An == 0 || in.hWickel == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
+    out.warnings.push_back({InvalidCoreInputData(QStringLiteral("winding space (An [mm²] or hWickel [mm])")), {}});
+    out.clear = true;
     return false;
   }
   // Entering the page refuses without a word: the box only gets the focus.
@@ -131,9 +132,7 @@ TWireResults CalculateWire(const gb::data::TDm& dm, const TWireInputs& in) {
   // an earlier core's Rdc would not belong to the wire shown.
   double rdc = 0;
   if (in.Ln == 0) {
-    out.warnings.push_back({kInvalidCoreInputData, {}});
-    out.rdc = 0;
-    out.rac = 0;
+    out.warnings.push_back({InvalidCoreInputData(QStringLiteral("mean length of turn Ln [mm]")), {}});
   } else {
     rdc = gb::magnetics::GetRdc(in.Ln, n, d);
     out.rdc = RoundShown(rdc, 3);
@@ -143,17 +142,15 @@ TWireResults CalculateWire(const gb::data::TDm& dm, const TWireInputs& in) {
 
   if (!(rdc > 0)) return out;
   const double f = in.neWireFreq;
-  if (!in.interactive) {
-    out.rac = 0;  // the new Rdc has no Rac yet
-    return out;
-  }
+  // Entering the page computes no Rac: its box stays empty beside the new Rdc
+  // (an Rac of 0 beside an Rdc of 5 Ω would be no number at all).
+  if (!in.interactive) return out;
   out.dp = RoundShown(gb::magnetics::GetSkin(f), 3);
   // Rac from the exact Rdc: the shown Rdc has three decimals only, which for
   // a few turns of thick wire is a rounding error of tens of percent.
   const double fr = gb::magnetics::GetFr(d, f, in.neLayer);
   if (!(fr > 0) || !std::isfinite(fr)) {
     out.warnings.push_back({kRacBeyondDowell, QStringLiteral("neWireFreq")});
-    out.rac = 0;
     return out;
   }
   out.rac = RoundShown(fr * rdc, 2);

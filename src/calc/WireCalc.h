@@ -36,15 +36,15 @@ struct TWireInputs {
 };
 
 // Accepted inputs (the page's boxes, the options of `gaussbench-cli wire`):
-//   N-total 1 … 100 000 turns: from a single turn to hair-thin wire on the
-//     largest bobbin; beyond, no wire of the table fits any core;
-//   Layer 1 … 1000: Dowell's factor counts whole (or partly filled) layers;
+//   N-total 1 … 100 000 whole turns: from a single turn to hair-thin wire on
+//     the largest bobbin; beyond, no wire of the table fits any core;
+//   Layer 1 … 1000 whole layers (a partly filled last layer counts as one):
 //     less than one layer is no winding (Rac/Rdc would fall below 1), and a
 //     thousand layers are more than any ferrite core's window holds;
 //     a layer also holds at least one turn, so Layer ≤ N-total;
 //   f [kHz]: the common frequency range, 0.001 … 100 000.
-inline constexpr TInputRange kWireTurnsRange{"neNTotal", "turns", "N-total", 1, 100000};
-inline constexpr TInputRange kWireLayersRange{"neLayer", "layers", "Layer", 1, 1000};
+inline constexpr TInputRange kWireTurnsRange{"neNTotal", "turns", "N-total", 1, 100000, false, true};
+inline constexpr TInputRange kWireLayersRange{"neLayer", "layers", "Layer", 1, 1000, false, true};
 inline constexpr TInputRange kWireFrequencyRange{"neWireFreq", "f", "f [kHz]", kMinFrequencyKHz, kMaxFrequencyKHz};
 inline constexpr const TInputRange* kWireRanges[] = {&kWireTurnsRange, &kWireLayersRange, &kWireFrequencyRange};
 
@@ -64,12 +64,13 @@ struct TWireResults {
   std::optional<double> rdc;  // Ω, 3 decimals
   std::optional<TCurve> curve;
   std::optional<double> dp;   // skin depth, mm, 3 decimals
-  std::optional<double> rac;  // Ω, 2 decimals, from the exact Rdc; 0 = not computed for the shown Rdc
+  std::optional<double> rac;  // Ω, 2 decimals, from the exact Rdc; unset = not computed for this wire
   // Rac/Rdc at f (Dowell's factor), unrounded: what "Get Rac/Rdc" of Ptrans takes.
   std::optional<double> racRdc;
   TWarnings warnings;
-  // The inputs were refused or no wire fits them: the page empties its result
-  // boxes (nothing shown may belong to other inputs).
+  // The inputs were refused, the core lacks its winding data or no wire fits
+  // them: nothing is computed.  (The page empties every result box it gets no
+  // value for: nothing shown may belong to other inputs.)
   bool clear = false;
   // An input box that gets the focus without a message (entering the page with N = 0).
   QString focus;

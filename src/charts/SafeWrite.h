@@ -36,11 +36,6 @@ class TTempTarget {
 // Writes `bytes` to `path` through a TTempTarget.  Throws ExportError.
 void WriteFileSafely(const QString& path, const QByteArray& bytes);
 
-// A write past the file-size limit (ulimit -f) fails with EFBIG and is
-// reported like any other write failure, instead of the system ending the
-// program with SIGXFSZ half-way through an export.  Called once at start.
-void KeepRunningAtFileSizeLimit();
-
 // "Cannot write \"path\": reason" and the like, for the export messages.
 QString CannotWriteText(const QString& path, const QString& reason);
 

@@ -219,12 +219,14 @@ Output Advise(gb::data::TDm& dm, const QStringList& args) {
     // As the other commands refuse: the option, the value typed, the unit's
     // words and the accepted range.
     const QString& option = refusal->input;
+    // The window's second line names its box; here the option's range is said.
+    const QString text = refusal->text.section(QLatin1Char('\n'), 0, 0);
     const QString typed = o.Has(option) ? QLatin1Char(' ') + Excerpt(o.Text(option)) : QStringLiteral(" (default)");
     QString accepted;
     for (const gb::calc::TInputRange* range : gb::calc::kAdviseRanges)
-      if (option == QLatin1String(range->option) && !refusal->text.contains(gb::calc::RangeText(*range)))
+      if (option == QLatin1String(range->option) && !text.contains(gb::calc::RangeText(*range)))
         accepted = QStringLiteral(" (--%1 accepts %2)").arg(option, gb::calc::RangeText(*range));
-    throw Refused(QStringLiteral("advise %1: --%2%3: %4%5").arg(mode, option, typed, refusal->text, accepted));
+    throw Refused(QStringLiteral("advise %1: --%2%3: %4%5").arg(mode, option, typed, text, accepted));
   }
   const gb::calc::TAdviserResults r = gb::calc::Advise(catalogue, in);
   if (r.candidates == 0)

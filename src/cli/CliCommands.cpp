@@ -229,7 +229,7 @@ Output UeT(gb::data::TDm& dm, const QStringList& args) {
       const QString& text = r.warnings.front().text;
       // The option behind the refusal: T1 outside the material's table, or the gap.
       const char* option = r.warnings.front().focus == QLatin1String("neUeTemp") ? "t1" : "gap";
-      if (text == gb::calc::kInvalidCoreInputData || !o.Has(option)) throw Refused(QStringLiteral("uet: ") + text);
+      if (text.startsWith(gb::calc::kInvalidCoreInputData) || !o.Has(option)) throw Refused(QStringLiteral("uet: ") + text);
       throw Refused(QStringLiteral("uet: --%1 %2: %3").arg(QLatin1String(option), Excerpt(o.Text(option)), text));
     }
     QByteArray csv = QStringLiteral("T [°C],%1\n").arg(yName).toUtf8();

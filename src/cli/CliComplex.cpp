@@ -44,7 +44,10 @@ Output ComplexCommand(gb::data::TDm& dm, const QStringList& args) {
   if (const auto f = o.Number("at-f")) {
     const auto v = gb::calc::ComplexReading(rows, index, mui, *f);
     doc.insert("reading", QJsonObject{{"f", *f}, {"value", v ? QJsonValue(gb::magnetics::RoundHalfEven(*v, 2)) : QJsonValue()}});
-    if (!v) warnings.append("The frequency lies outside the table.");
+    if (!v) {
+      const auto refused = gb::calc::ComplexReadingRefusal(rows, *f, m.name);
+      warnings.append(refused ? refused->text : QStringLiteral("The frequency lies outside the table."));
+    }
   }
   doc.insert("warnings", warnings);
   return {JsonText(doc), kExitOk};

@@ -17,7 +17,8 @@ const char* const kImpedanceHelp =
     "draws it from the material's complex permeability, and |Z| at one frequency.\n\n"
     "  --turns N   number of turns, 1 to 100000\n"
     "  --f KHZ     frequency [kHz] for \"z\" (interpolated between the table's rows;\n"
-    "              absent when the table does not reach it)\n"
+    "              absent, with the table's frequencies under \"warnings\", when the\n"
+    "              table does not reach it)\n"
     "  --csv       print the curve points as CSV instead of JSON\n";
 
 Output Impedance(gb::data::TDm& dm, const QStringList& args) {
@@ -36,13 +37,19 @@ Output Impedance(gb::data::TDm& dm, const QStringList& args) {
   in.turnsText = QString::number(in.turns);
   const gb::calc::TImpedanceResults drawn = gb::calc::CalculateImpedance(dm, in, true);
   std::optional<double> z;
-  if (f && drawn.curve) z = gb::calc::CalculateImpedance(dm, in, false, *f).z;
+  gb::calc::TWarnings readingWarnings;
+  if (f && drawn.curve) {
+    const gb::calc::TImpedanceResults reading = gb::calc::CalculateImpedance(dm, in, false, *f);
+    z = reading.z;
+    readingWarnings = reading.warnings;  // why there is no "z"
+  }
 
   if (o.Flag("csv")) {
     // CSV has no room for warnings: without a curve the first is a refusal,
     // beside a curve they go to standard error.
     QStringList warnings;
     for (const auto& w : drawn.warnings) warnings << w.text;
+    for (const auto& w : readingWarnings) warnings << w.text;
     if (!drawn.curve && !warnings.isEmpty()) throw Refused(QStringLiteral("impedance: ") + warnings.front());
     QByteArray csv = QStringLiteral("f [kHz],Z [Ω]\n").toUtf8();
     if (drawn.curve)
@@ -64,6 +71,7 @@ Output Impedance(gb::data::TDm& dm, const QStringList& args) {
   }
   QJsonArray warnings;
   for (const auto& w : drawn.warnings) warnings.append(w.text);
+  for (const auto& w : readingWarnings) warnings.append(w.text);
   QJsonObject inputs{{"turns", in.turns}};
   if (f) inputs.insert("f", *f);
   QJsonObject core{{"Kerntyp", sel.kerntyp}, {"Ae", in.Ae}, {"le", in.le}};

@@ -106,8 +106,6 @@ Output K3c(gb::data::TDm& dm, const QStringList& args) {
 
   QJsonArray warnings;
   for (const auto& w : r.warnings) warnings.append(w.text);
-  // The page leaves its box unchanged without a word; here the reason is listed.
-  if (!r.k3c && !r.k3cMissing.isEmpty()) warnings.append(r.k3cMissing);
   if (!r.k3c && warnings.isEmpty()) warnings.append(QStringLiteral("k3c not computed for these inputs"));
   QJsonObject core{{"Kerntyp", sel.kerntyp}, {"lowProfile", sel.lowProfile}, {"withHole", sel.withHole}};
   for (const char* f : {"N", "Ae", "le", "An", "Ln", "CDF"}) core.insert(f, sel.core.Number(f));

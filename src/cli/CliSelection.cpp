@@ -107,9 +107,11 @@ void Options::RefuseInput(const gb::calc::TWarnings& refused) const {
   const QString option = QString::fromLatin1(range->option);
   const QString typed = Has(option) ? QLatin1Char(' ') + Excerpt(Text(option)) : QStringLiteral(" (default)");
   const QString accepted = gb::calc::RangeText(*range);
+  // The window's second line names its box; here the option's range is said instead.
+  const QString text = w.text.section(QLatin1Char('\n'), 0, 0);
   throw Refused(QStringLiteral("%1: --%2%3: %4%5")
-                    .arg(command_, option, typed, w.text,
-                         w.text.contains(accepted) ? QString() : QStringLiteral(" (--%1 accepts %2)").arg(option, accepted)));
+                    .arg(command_, option, typed, text,
+                         text.contains(accepted) ? QString() : QStringLiteral(" (--%1 accepts %2)").arg(option, accepted)));
 }
 
 double Options::Number(const QString& name, double fallback) const { return Number(name).value_or(fallback); }

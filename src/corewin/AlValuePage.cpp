@@ -21,12 +21,23 @@
 namespace gb::corewin {
 
 namespace {
+// The input boxes refuse only a text that is no number.  The range that
+// matters depends on the core and material, and the calculation refuses a
+// value outside it with that range: an AL between the air path's AL
+// (µe = 1) and the ungapped core's (µe = µi), "Al [nH] must be from 1.26 to
+// 2513 for this core and material"; a gap from 0 to less than le; a
+// fringe-flux gap of 0.1 … 3.5 mm (the fitted law); N a whole number of turns
+// from 1 to 10⁶.  A fixed box range would be wider than all of these (the
+// largest ungapped AL of the catalogue against the air path of the smallest
+// core) and say less.
 gb::widgets::TNumEdit* NumEdit(const QString& name, double value, bool readOnly, QWidget* parent) {
   auto* edit = new gb::widgets::TNumEdit(parent);
   edit->setObjectName(name);
-  edit->SetValue(value);
   edit->SetReadOnlyResult(readOnly);
-  if (!readOnly) edit->SetRange(0, 1e12);
+  if (readOnly)
+    edit->Clear();  // no result before a calculation
+  else
+    edit->SetValue(value);
   edit->setMinimumWidth(110);
   return edit;
 }
@@ -63,9 +74,8 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
   auto* box2Layout = static_cast<QVBoxLayout*>(box2->layout());
   box2Layout->insertWidget(box2Layout->count() - 1, mmoNote_);
   SetNote(false);
-  // A non-positive fringe-flux input or N leaves its own group out and the
-  // other groups compute: those boxes take any number.
-  g2.input->SetRange(-1e12, 1e12);
+  // A non-positive fringe-flux input or N is refused in its own group only;
+  // the other groups compute.
   layout->addWidget(box2, 0, 1);
 
   Group& g3 = groups_[2];
@@ -77,10 +87,9 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
                              {"neAlL", "neLL", "nemueL", "lblAlL", "lblLL"});
   // The turns box sits under the input.
   neLN_ = NumEdit("neLN", 0, false, box3);
-  neLN_->SetRange(-1e12, 1e12);
   connect(neLN_, &QLineEdit::textEdited, this, [this] {
-    groups_[2].result->clear();
-    groups_[2].mue->clear();
+    groups_[2].result->Clear();
+    groups_[2].mue->Clear();
   });
   auto* grid3 = box3->findChild<QGridLayout*>();
   auto* nLabel = new QLabel(QStringLiteral("N"), box3);
@@ -149,11 +158,13 @@ QWidget* TAlValuePage::BuildGroup(Group& g, const QString& name, const QString& 
   const int index = static_cast<int>(&g - groups_);
   // A result never stands beside an input it was not computed from.
   connect(g.input, &QLineEdit::textEdited, this, [&g] {
-    g.result->clear();
-    g.mue->clear();
+    g.result->Clear();
+    g.mue->Clear();
   });
   for (int i = 0; i < 2; ++i)
-    connect(g.items[i], &QRadioButton::clicked, this, gb::widgets::Guarded([this, index, i] { SetInputItem(index, i); }));
+    connect(g.items[i], &QRadioButton::toggled, this, [this, index, i](bool on) {
+      if (on) gb::widgets::Guarded([this, index, i] { SetInputItem(index, i); })();
+    });
   return box;
 }
 
@@ -175,8 +186,8 @@ void TAlValuePage::SetInputItem(int group, int item) {
 
 void TAlValuePage::ClearResults() {
   for (Group& g : groups_) {
-    g.result->clear();
-    g.mue->clear();
+    g.result->Clear();
+    g.mue->Clear();
   }
   resultsFor_.clear();
 }
@@ -219,10 +230,20 @@ void TAlValuePage::acCalculateAlExecute() {
   }
   resultsFor_ = SelectionKey();
   if (r.noteRed) SetNote(*r.noteRed);
+  // The K-factor refusal is said once per core, material and fringe-flux
+  // input; on a repeated "Calculate" the red note alone marks it.
+  const QString fringeKey = SelectionKey() + QLatin1Char('/') + QString::number(in.rgAlInput2) + QLatin1Char('/') +
+                            QString::number(in.neAlFringeFlux, 'g', 17);
+  bool kFactorSaid = false;
   for (const auto& w : r.warnings) {
+    if (w.text == gb::calc::kNoKFactors || w.text == gb::calc::kKFactorGrades) {
+      kFactorSaid = true;
+      if (kFactorWarnedFor_ == fringeKey) continue;
+    }
     gb::widgets::ShowWarning(w.text, this);
     if (auto* focus = findChild<QWidget*>(w.focus); focus && !w.focus.isEmpty()) focus->setFocus();
   }
+  kFactorWarnedFor_ = kFactorSaid ? fringeKey : QString();
 }
 
 }  // namespace gb::corewin

@@ -55,6 +55,7 @@ class TAlValuePage : public QWidget {
   QPlainTextEdit* mmoNote_ = nullptr;
   bool noteRed_ = false;
   QString resultsFor_;  // the selection the shown results belong to ("" = none shown)
+  QString kFactorWarnedFor_;  // the selection and fringe input the K-factor refusal was said for
 };
 
 }  // namespace gb::corewin

@@ -1,6 +1,8 @@
 #include "DcBiasPage.h"
 
 #include <QAction>
+#include <QDate>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,13 +14,17 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "SpiceExportDialog.h"
 #include "TCoreForm.h"
 #include "calc/DcBias.h"
 #include "calc/InputRange.h"
+#include "calc/SpiceModel.h"
+#include "charts/SafeWrite.h"
 #include "charts/TChartView.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/Guarded.h"
 #include "widgets/Reporter.h"
+#include "widgets/SaveDialog.h"
 #include "widgets/ScrollPanel.h"
 #include "widgets/TNumEdit.h"
 
@@ -55,7 +61,7 @@ TNumEdit* Result(const QString& name, const QString& caption, int decimals, QWid
   QFont bold = edit->font();
   bold.setBold(true);
   edit->setFont(bold);
-  edit->clear();
+  edit->Clear();
   return edit;
 }
 
@@ -122,6 +128,13 @@ TDcBiasPage::TDcBiasPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
   calculate->setObjectName(QStringLiteral("btnDCBias"));
   BindButton(calculate, form_.Action(QStringLiteral("acDCBias")));
   panel->addWidget(calculate);
+  acExportSpice_ = new QAction(QStringLiteral("Export SPICE model…"), this);
+  acExportSpice_->setObjectName(QStringLiteral("acExportSpiceModel"));
+  auto* exportSpice = new QPushButton(acExportSpice_->text(), this);
+  exportSpice->setObjectName(QStringLiteral("btnExportSpiceModel"));
+  exportSpice->setToolTip(QStringLiteral("The design as a SPICE subcircuit for circuit simulation"));
+  BindButton(exportSpice, acExportSpice_);
+  panel->addWidget(exportSpice);
 
   auto* xAxis = new QGroupBox(QStringLiteral("x-axis"), this);
   xAxis->setObjectName(QStringLiteral("rgBiasXAxis"));
@@ -194,10 +207,18 @@ TDcBiasPage::TDcBiasPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
           gb::widgets::Guarded([this] { CalculateDCBias(true); }));
   connect(form_.Action(QStringLiteral("acPlotDCBias")), &QAction::triggered, this,
           gb::widgets::Guarded([this] { PlotDCBias(); }));
+  connect(acExportSpice_, &QAction::triggered, this, gb::widgets::Guarded([this] { ExportSpiceModel(); }));
   connect(neBiasPlotAl_, &QLineEdit::returnPressed, this, gb::widgets::Guarded([this] {
             if (form_.Action(QStringLiteral("acPlotDCBias"))->isEnabled()) PlotDCBias();
           }));
   connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TDcBiasPage::ShowReading);
+
+  // A typed input makes what it gave stale: the design its inputs, the plot's
+  // L its AL and N.
+  for (TNumEdit* edit : {neBiasL_, neBiasIdc_, neBiasDmurev_})
+    connect(edit, &QLineEdit::textEdited, this, [this] { ClearOutputs(); });
+  for (TNumEdit* edit : {neBiasPlotAl_, neBiasPlotN_})
+    connect(edit, &QLineEdit::textEdited, this, [this] { neBiasPlotL_->Clear(); });
 }
 
 int TDcBiasPage::XAxis() const { return rbX_[0]->isChecked() ? 0 : 1; }
@@ -209,8 +230,18 @@ int TDcBiasPage::YAxis() const {
 }
 
 void TDcBiasPage::ClearOutputs() {
-  for (TNumEdit* e : {neBiasS_, neBiasAl_, neBiasN_, neBiasMue_}) e->clear();
+  for (TNumEdit* e : {neBiasS_, neBiasAl_, neBiasN_, neBiasMue_}) e->Clear();
   edtBiasD_->clear();
+  resultsFor_.clear();
+}
+
+QString TDcBiasPage::SelectionKey() const {
+  return form_.CoreKey() + QLatin1Char('/') + form_.MaterialKey() + QLatin1Char('/') +
+         QString::number(form_.TemperatureIndex());
+}
+
+void TDcBiasPage::DropStaleResults() {
+  if (!resultsFor_.isEmpty() && resultsFor_ != SelectionKey()) ClearOutputs();
 }
 
 void TDcBiasPage::CalculateDCBias(bool CopyToPlot) {
@@ -240,6 +271,7 @@ void TDcBiasPage::CalculateDCBias(bool CopyToPlot) {
     neBiasN_->SetValue(r.design->n);
     neBiasMue_->SetValue(r.design->mue);
     edtBiasD_->setText(r.design->wire);
+    resultsFor_ = SelectionKey();
   } else {
     ClearOutputs();
   }
@@ -278,6 +310,56 @@ void TDcBiasPage::ShowReading(const QPointF& value) {
   if (!x.isEmpty()) lblDTPX_->setText(x);
   const QString y = gb::calc::DcBiasReaderText(chart_->LeftTitle(), value.y(), 6);
   if (!y.isEmpty()) lblDTPY_->setText(y);
+}
+
+void TDcBiasPage::ExportSpiceModel() {
+  if (!spiceDialog_) spiceDialog_ = new TSpiceExportDialog(this);
+  if (spiceDialog_->exec() != QDialog::Accepted) return;
+  ExportSpiceModel(spiceDialog_->Options());
+}
+
+void TDcBiasPage::ExportSpiceModel(const gb::calc::TSpiceOptions& options) {
+  if (const gb::calc::TWarnings refused = gb::calc::CheckSpiceOptions(options); !refused.empty()) {
+    gb::widgets::ShowWarning(refused.front().text, this);
+    return;
+  }
+  // The design of the input group, as "Calculate" computes it.
+  gb::calc::TDcBiasInputs in;
+  const gb::calc::TRow core = form_.SelectedCore();
+  in.SetSelection(core, form_.SelectedMaterial());
+  in.temperature = form_.TemperatureIndex();
+  in.L = neBiasL_->Value();
+  in.Idc = neBiasIdc_->Value();
+  in.dmurev = neBiasDmurev_->Value();
+  gb::calc::TSpiceModel model;
+  {
+    gb::widgets::BusyCursor busy;
+    const QString version =
+        QStringLiteral("%1.%2.%3").arg(GB_VERSION_MAJOR).arg(GB_VERSION_MINOR).arg(GB_VERSION_PATCH);
+    model = gb::calc::DcBiasSpiceModel(form_.Dm(), in, core, core.Text(QStringLiteral("Kerntyp")), options, version,
+                                       QDate::currentDate().toString(Qt::ISODate));
+  }
+  // No model: said before a file is picked.
+  if (model.text.isEmpty()) {
+    for (const auto& w : model.warnings) gb::widgets::ShowWarning(w.text, this);
+    return;
+  }
+  QString path = gb::widgets::AskSaveFileName(this, gb::calc::kSpiceFileFilter);
+  if (path.isEmpty()) return;
+  // A name without extension gets ".lib"; the dialog asked only about the name as typed.
+  if (QFileInfo(path).suffix().isEmpty()) {
+    path += QStringLiteral(".lib");
+    if (QFileInfo::exists(path) &&
+        !gb::widgets::Confirm(QStringLiteral("\"%1\" already exists.\nReplace it?").arg(QFileInfo(path).fileName()),
+                              this))
+      return;
+  }
+  {
+    gb::widgets::BusyCursor busy;
+    gb::charts::WriteFileSafely(path, model.text);
+  }
+  // What the model leaves out of what was asked.
+  for (const auto& w : model.warnings) gb::widgets::ShowWarning(w.text, this);
 }
 
 }  // namespace gb::corewin

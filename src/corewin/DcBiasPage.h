@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -13,6 +14,9 @@ class QRadioButton;
 namespace gb::widgets {
 class TNumEdit;
 }
+namespace gb::calc {
+struct TSpiceOptions;
+}
 namespace gb::charts {
 class TChartView;
 }
@@ -20,6 +24,7 @@ class TChartView;
 namespace gb::corewin {
 
 class TCoreForm;
+class TSpiceExportDialog;
 
 class TDcBiasPage : public QWidget {
   Q_OBJECT
@@ -38,8 +43,19 @@ class TDcBiasPage : public QWidget {
   void rgBiasYAxisClick();
   // The data-point reader.
   void ShowReading(const QPointF& value);
+  // A new core, material or temperature: a design of another selection is
+  // emptied.
+  void DropStaleResults();
+  // "Export SPICE model…": asks for the options, then writes the design of
+  // the input group as a SPICE subcircuit into a file the user picks.
+  void ExportSpiceModel();
+  // The same with the options given: refusals are said before the save
+  // dialog; the file is written through a temporary file and a rename.
+  void ExportSpiceModel(const gb::calc::TSpiceOptions& options);
+  QAction* ExportSpiceAction() const { return acExportSpice_; }
 
  private:
+  QString SelectionKey() const;
   int XAxis() const;
   int YAxis() const;
   void AxisChanged();
@@ -62,6 +78,9 @@ class TDcBiasPage : public QWidget {
   gb::widgets::TNumEdit* neBiasPlotL_ = nullptr;
   QLabel* lblDTPX_ = nullptr;
   QLabel* lblDTPY_ = nullptr;
+  QString resultsFor_;  // the selection the shown design belongs to ("" = none shown)
+  QAction* acExportSpice_ = nullptr;
+  TSpiceExportDialog* spiceDialog_ = nullptr;
 };
 
 }  // namespace gb::corewin

@@ -142,7 +142,7 @@ THarmDistPage::THarmDistPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   neccK3C_->setObjectName(QStringLiteral("neccK3C"));
   neccK3C_->SetReadOnlyResult(true);
   neccK3C_->SetDecimals(0);
-  neccK3C_->clear();
+  neccK3C_->Clear();
   QFont bold = neccK3C_->font();
   bold.setBold(true);
   neccK3C_->setFont(bold);
@@ -247,10 +247,28 @@ THarmDistPage::THarmDistPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   connect(cbInput1_, &QCheckBox::toggled, this, gb::widgets::Guarded([this] { cbInput1Click(); }));
   connect(cbInput2_, &QCheckBox::toggled, this, gb::widgets::Guarded([this] { cbInput2Click(); }));
 
+  // A typed input makes k3c stale (the derived group is rewritten by the next
+  // calculation).
+  for (gb::widgets::TNumEdit* edit : findChildren<gb::widgets::TNumEdit*>())
+    if (edit != neccK3C_) connect(edit, &QLineEdit::textEdited, this, [this] { DropResult(); });
+  for (QComboBox* combo : {cbccTemp_, cbInput2D1_, cbInput2D2_})
+    connect(combo, &QComboBox::editTextChanged, this, [this] { DropResult(); });
+
   // Filled at creation: temperatures, wire sizes, input 2 off.
   FillLists();
   cbInput2_->setChecked(false);
   EnableGroupInputs(gbInput2_, false);
+}
+
+QString THarmDistPage::SelectionKey() const { return form_.CoreKey() + QLatin1Char('/') + form_.MaterialKey(); }
+
+void THarmDistPage::DropResult() {
+  neccK3C_->Clear();
+  resultsFor_.clear();
+}
+
+void THarmDistPage::DropStaleResults() {
+  if (!resultsFor_.isEmpty() && resultsFor_ != SelectionKey()) DropResult();
 }
 
 void THarmDistPage::FillLists() {
@@ -302,14 +320,17 @@ void THarmDistPage::CalculateHarmonicDistortion() {
     in.g2 = {neInput2N1_->Value(), neInput2N2_->Value(), neInput2Al_->Value(), cbInput2D1_->currentText(),
              cbInput2D2_->currentText()};
   } catch (const gb::widgets::InvalidNumericValue&) {
-    neccK3C_->clear();  // the result must not stand beside inputs it does not belong to
+    neccK3C_->Clear();  // the result must not stand beside inputs it does not belong to
+    resultsFor_.clear();
     throw;
   }
   in.T = cbccTemp_->currentText();
   in.input1 = cbInput1_->isChecked();
 
   const gb::calc::THarmDistResults r = gb::calc::CalculateHarmonicDistortion(form_.Dm(), in);
-  if (r.refused) neccK3C_->clear();
+  // k3c is computed anew: without a new value its box is emptied.
+  neccK3C_->Clear();
+  resultsFor_.clear();
   if (r.group2) {
     neInput2N1_->SetValue(r.group2->N1);
     neInput2N2_->SetValue(r.group2->N2);
@@ -325,7 +346,10 @@ void THarmDistPage::CalculateHarmonicDistortion() {
     neInput1R2_->SetValue(r.group1->R2);
     neInput1fCu_->SetValue(r.group1->fCu);
   }
-  if (r.k3c) neccK3C_->SetValue(*r.k3c);
+  if (r.k3c) {
+    neccK3C_->SetValue(*r.k3c);
+    resultsFor_ = SelectionKey();
+  }
   for (const auto& w : r.warnings) {
     QWidget* focus = w.focus.isEmpty() ? nullptr : findChild<QWidget*>(w.focus);
     if (w.text == gb::calc::kFieldMustBeFilled && focus) {

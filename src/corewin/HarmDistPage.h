@@ -31,9 +31,13 @@ class THarmDistPage : public QWidget {
   void cbInput2Click();
   // Enables or disables the inputs of a group (not its check box and labels).
   static void EnableGroupInputs(QGroupBox* group, bool enable);
+  // A new core or material: k3c of another selection is emptied.
+  void DropStaleResults();
 
  private:
   void FillLists();
+  void DropResult();
+  QString SelectionKey() const;
 
   TCoreForm& form_;
   gb::widgets::TNumEdit* neccFreq_ = nullptr;
@@ -57,6 +61,7 @@ class THarmDistPage : public QWidget {
   gb::widgets::TNumEdit* neInput2Al_ = nullptr;
   QComboBox* cbInput2D1_ = nullptr;
   QComboBox* cbInput2D2_ = nullptr;
+  QString resultsFor_;  // the selection k3c belongs to ("" = none shown)
 };
 
 }  // namespace gb::corewin

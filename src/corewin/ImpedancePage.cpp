@@ -54,7 +54,9 @@ TImpedancePage::TImpedancePage(TCoreForm& form, QWidget* parent) : QWidget(paren
   edtZFreq_->setObjectName(QStringLiteral("edtZFreq"));
   edtZFreq_->SetCaption(QStringLiteral("f [kHz]"));
   edtZFreq_->SetDecimals(0);
-  edtZFreq_->SetRange(0, 1e12);
+  // The reader refuses a frequency outside 1 Hz … 100 MHz, and one outside
+  // the material's complex permeability table, naming the box and the
+  // table's frequencies; the box itself refuses only a text that is no number.
   edtZFreq_->setAlignment(Qt::AlignCenter);
   edtZFreq_->setMinimumWidth(110);
   edtZ_ = new TNumEdit(reader);
@@ -63,7 +65,7 @@ TImpedancePage::TImpedancePage(TCoreForm& form, QWidget* parent) : QWidget(paren
   edtZ_->SetReadOnlyResult(true);
   edtZ_->setAlignment(Qt::AlignCenter);
   edtZ_->setMinimumWidth(110);
-  edtZ_->clear();
+  edtZ_->Clear();
   readerForm->addRow(QStringLiteral("f [kHz]"), edtZFreq_);
   readerForm->addRow(QStringLiteral("Z [Ω]"), edtZ_);
   auto* button = new QPushButton(QStringLiteral("Calculate"), reader);
@@ -78,6 +80,21 @@ TImpedancePage::TImpedancePage(TCoreForm& form, QWidget* parent) : QWidget(paren
   layout->addWidget(gb::widgets::ScrollPanel(panel, this));
 
   connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TImpedancePage::ShowReading);
+  // |Z| belongs to the frequency it was read at.
+  connect(edtZFreq_, &QLineEdit::textEdited, this, [this] { ClearReading(); });
+}
+
+QString TImpedancePage::SelectionKey() const {
+  return form_.CoreKey() + QLatin1Char('/') + form_.MaterialKey() + QLatin1Char('/') + QString::number(form_.Turns());
+}
+
+void TImpedancePage::ClearReading() {
+  edtZ_->Clear();
+  resultsFor_.clear();
+}
+
+void TImpedancePage::DropStaleResults() {
+  if (!resultsFor_.isEmpty() && resultsFor_ != SelectionKey()) ClearReading();
 }
 
 void TImpedancePage::CalculateImpedance(bool draw) {
@@ -87,10 +104,23 @@ void TImpedancePage::CalculateImpedance(bool draw) {
   in.turns = form_.Turns();
   in.turnsText = form_.TurnsText();
   in.turnsShown = form_.TurnsShown();
-  const double f = draw ? 0 : edtZFreq_->Value();
+  double f = 0;
+  if (!draw) {
+    ClearReading();  // read anew: no value of another frequency stays
+    f = edtZFreq_->Value();
+  }
   const gb::calc::TImpedanceResults r = gb::calc::CalculateImpedance(form_.Dm(), in, draw, f);
-  for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
-  if (r.z) edtZ_->SetValue(*r.z);
+  if (r.z) {
+    edtZ_->SetValue(*r.z);
+    resultsFor_ = SelectionKey();
+  }
+  for (const auto& w : r.warnings) {
+    gb::widgets::ShowWarning(w.text, this);
+    if (auto* focus = w.focus.isEmpty() ? nullptr : findChild<gb::widgets::TNumEdit*>(w.focus)) {
+      focus->setFocus();
+      focus->selectAll();
+    }
+  }
   if (!r.curve) return;
   QXYSeries* series = gb::charts::AddNewSeries(chart_, gb::charts::kLineWithPoints, r.curve->title, r.curve->tag);
   chart_->AddPoints(series, r.curve->points);
@@ -116,6 +146,7 @@ void TImpedancePage::GrowLeftMaximum(double largest) {
 void TImpedancePage::ShowReading(const QPointF& value) {
   edtZFreq_->SetValue(gb::magnetics::RoundHalfEven(value.x(), 3));
   edtZ_->SetValue(gb::magnetics::RoundHalfEven(value.y(), 3));
+  resultsFor_ = SelectionKey();
 }
 
 }  // namespace gb::corewin

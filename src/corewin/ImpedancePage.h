@@ -26,12 +26,17 @@ class TImpedancePage : public QWidget {
   gb::charts::TChartView* Chart() const { return chart_; }
 
   // draw: a new curve for the selection; otherwise |Z| at the frequency in
-  // edtZFreq into edtZ (unchanged when the table does not bracket it).
+  // edtZFreq into edtZ (emptied, with a warning naming the table's
+  // frequencies, when the table does not bracket it).
   void CalculateImpedance(bool draw);
   // The data-point reader: writes into the two boxes.
   void ShowReading(const QPointF& value);
+  // A new core, material or number of turns: |Z| of another selection is emptied.
+  void DropStaleResults();
 
  private:
+  QString SelectionKey() const;
+  void ClearReading();
   // Raises the left axis maximum to 1.05·10^k above the largest |Z|; never lowers it.
   void GrowLeftMaximum(double largest);
 
@@ -39,6 +44,7 @@ class TImpedancePage : public QWidget {
   gb::charts::TChartView* chart_ = nullptr;
   gb::widgets::TNumEdit* edtZFreq_ = nullptr;
   gb::widgets::TNumEdit* edtZ_ = nullptr;
+  QString resultsFor_;  // the selection |Z| belongs to ("" = none shown)
 };
 
 }  // namespace gb::corewin

@@ -40,7 +40,7 @@ gb::widgets::TNumEdit* Result(const char* name, int decimals, QWidget* parent) {
   edit->setObjectName(QString::fromLatin1(name));
   edit->SetReadOnlyResult(true);
   edit->SetDecimals(decimals);
-  edit->clear();
+  edit->Clear();
   QFont bold = edit->font();
   bold.setBold(true);
   edit->setFont(bold);
@@ -61,7 +61,7 @@ void ShowResult(gb::widgets::TNumEdit* box, const std::optional<double>& value) 
   if (value)
     box->SetValue(*value);
   else
-    box->clear();
+    box->Clear();
 }
 
 }  // namespace
@@ -216,6 +216,11 @@ TNonsinusPage::TNonsinusPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   connect(sinPvChart_, &gb::charts::TChartView::MouseMovedOverData, this, &TNonsinusPage::SinPvChartMouseMove);
   connect(sinDutyCycleChart_, &gb::charts::TChartView::MouseMovedOverData, this,
           &TNonsinusPage::SinDutyCycleChartMouseMove);
+  // A new operating point makes the results stale until the next calculation.
+  for (QComboBox* combo : {cbSinConverter_, cbSinFreq_, cbSinFluxDen_, cbSinTemperature_})
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] { ClearResults(); });
+  for (gb::widgets::TNumEdit* edit : {neSinDelta_, neSinCicle_})
+    connect(edit, &QLineEdit::textEdited, this, [this] { ClearResults(); });
   cbSinConverterChange();
 }
 
@@ -273,6 +278,7 @@ void TNonsinusPage::CalculateCoreLossDensity() {
   }
   gb::widgets::BusyCursor busy;
   const gb::calc::TCoreLossResults r = gb::calc::CalculateCoreLossDensity(form_.Dm(), in);
+  resultsFor_ = form_.MaterialKey();
   ShowResult(neSinEqFreq_, r.r);
   ShowResult(neSinCoreLossConv_, r.ratio);
   ShowResult(neSinCoreLoss_, r.pvConverter);
@@ -288,7 +294,12 @@ void TNonsinusPage::CalculateCoreLossDensity() {
 
 void TNonsinusPage::ClearResults() {
   for (gb::widgets::TNumEdit* box : {neSinEqFreq_, neSinCoreLossConv_, neSinCoreLoss_, neSinCorePv_, neSinCoreLossIgse_})
-    box->clear();
+    box->Clear();
+  resultsFor_.clear();
+}
+
+void TNonsinusPage::DropStaleResults() {
+  if (!resultsFor_.isEmpty() && resultsFor_ != form_.MaterialKey()) ClearResults();
 }
 
 void TNonsinusPage::SinPvChartMouseMove(const QPointF& value) {

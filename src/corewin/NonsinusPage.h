@@ -46,6 +46,8 @@ class TNonsinusPage : public QWidget {
   // Data-point readers.
   void SinPvChartMouseMove(const QPointF& value);
   void SinDutyCycleChartMouseMove(const QPointF& value);
+  // A new material: results of another grade are emptied.
+  void DropStaleResults();
 
  private:
   // Empties the result boxes (an input refused).
@@ -71,6 +73,7 @@ class TNonsinusPage : public QWidget {
   QButtonGroup* rgSinParameter_ = nullptr;
   gb::charts::TChartView* sinPvChart_ = nullptr;
   gb::charts::TChartView* sinDutyCycleChart_ = nullptr;
+  QString resultsFor_;  // the material the shown results belong to ("" = none shown)
 };
 
 }  // namespace gb::corewin

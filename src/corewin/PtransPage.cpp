@@ -39,6 +39,7 @@ gb::widgets::TNumEdit* NumEdit(const QString& name, const QString& caption, cons
   // the box's label and the range; the box itself refuses only a text that is
   // no number.
   if (!result) edit->SetRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+  if (result) edit->Clear();  // no result before a calculation
   return edit;
 }
 }  // namespace
@@ -75,9 +76,12 @@ TPtransPage::TPtransPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
   for (int i = 0; i < 3; ++i) {
     converters_[i] = new QRadioButton(QString::fromLatin1(items[i]), converter);
     converterLayout->addWidget(converters_[i]);
-    connect(converters_[i], &QRadioButton::clicked, this, [this] { ClearResults(); });
   }
   converters_[0]->setChecked(true);
+  for (QRadioButton* button : converters_)
+    connect(button, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) ClearResults();  // by mouse, keyboard or a screen reader's toggle action
+    });
 
   auto* btnRacRdc = new QPushButton(QStringLiteral("Get Rac/Rdc from wire calculation"), inputs);
   btnRacRdc->setObjectName(QStringLiteral("btnRacRdc"));
@@ -166,8 +170,15 @@ void TPtransPage::ClearResults() {
   const std::pair<gb::widgets::TNumEdit*, int> results[] = {{nePdB_, 2}, {nePS_, 1}, {nePTrans_, 1}};
   for (const auto& [edit, decimals] : results) {
     edit->SetDecimals(decimals);
-    edit->SetValue(0);
+    edit->Clear();
   }
+  resultsFor_.clear();
+}
+
+QString TPtransPage::SelectionKey() const { return form_.CoreKey() + QLatin1Char('/') + form_.MaterialKey(); }
+
+void TPtransPage::DropStaleResults() {
+  if (!resultsFor_.isEmpty() && resultsFor_ != SelectionKey()) ClearResults();
 }
 
 void TPtransPage::PresetRth(double rth) { nePRth_->SetValue(rth); }
@@ -198,7 +209,8 @@ void TPtransPage::CalculatePtrans() {
   const gb::calc::TPtransResults r = gb::calc::CalculatePtrans(in);
   // A refusal (or data missing) leaves no result: nothing shown may belong to
   // other inputs.
-  if (!r.P) ClearResults();
+  ClearResults();
+  if (r.P) resultsFor_ = SelectionKey();
   const std::pair<gb::widgets::TNumEdit*, std::pair<std::optional<double>, int>> shown[] = {
       {nePdB_, {r.dB, 2}}, {nePS_, {r.J, 1}}, {nePTrans_, {r.P, 1}}};
   for (const auto& [box, result] : shown) {

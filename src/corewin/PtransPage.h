@@ -29,8 +29,10 @@ class TPtransPage : public QWidget {
   // into both temperature rises (and its dT into the read-only box).
   void PresetRth(double rth);
   void PresetTemperatureRise(double dT, double dt2);
-  // Sets the three results to 0 (every input change does).
+  // Empties the three results (every input change does).
   void ClearResults();
+  // A new core or material: results of another selection are emptied.
+  void DropStaleResults();
 
   int ConverterType() const;
   void SetConverterType(int item);
@@ -48,6 +50,9 @@ class TPtransPage : public QWidget {
   gb::widgets::TNumEdit* nePdB_ = nullptr;
   gb::widgets::TNumEdit* nePS_ = nullptr;
   gb::widgets::TNumEdit* nePTrans_ = nullptr;
+  QString resultsFor_;  // the selection the shown results belong to ("" = none shown)
+
+  QString SelectionKey() const;
 };
 
 }  // namespace gb::corewin

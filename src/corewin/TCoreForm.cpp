@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "AlValuePage.h"
 #include "DataOverviewPage.h"
@@ -31,6 +32,8 @@
 #include "widgets/ControlHelpers.h"
 #include "widgets/TFlowLayout.h"
 #include "widgets/TListComboBox.h"
+#include "widgets/TNumEdit.h"
+#include "widgets/TWholeNumberBox.h"
 #include "widgets/Guarded.h"
 #include "calc/PageFilters.h"
 #include "calc/Ptrans.h"
@@ -221,14 +224,18 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
 
   lblTurns_ = new QLabel(QStringLiteral("N [-]"), band);
   lblTurns_->setObjectName(QStringLiteral("lblTurns"));
-  edtTurns_ = new QSpinBox(band);
+  // Shows what is typed; "2.5" is refused naming the box and its range, not
+  // read as 25.
+  auto* turns = new gb::widgets::TWholeNumberBox(band);
+  turns->SetCaption(QStringLiteral("N [-]"));
+  edtTurns_ = turns;
   edtTurns_->setObjectName(QStringLiteral("edtTurns"));
   lblTurns_->setBuddy(edtTurns_);
   edtTurns_->setAccessibleName(QStringLiteral("N [-]"));
   edtTurns_->setRange(1, 100000);
   edtTurns_->setValue(1);
   edtTurns_->setAlignment(Qt::AlignCenter);
-  lblZDesc_ = new QLabel(QStringLiteral("For number of turns higher then 1, the impedance curve may\n"
+  lblZDesc_ = new QLabel(QStringLiteral("For number of turns higher than 1, the impedance curve may\n"
                                         "shift to lower frequencies due to the capacitive effect of the turns."),
                          band);
   lblZDesc_->setObjectName(QStringLiteral("lblZDesc"));
@@ -246,14 +253,19 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
           [this](int index) { Guarded([this, index] { dblkcbbCoreClick(index); })(); });
   connect(dblkcbbMaterial_, &QComboBox::activated, this,
           [this](int index) { Guarded([this, index] { dblkcbbMaterialClick(index); })(); });
-  connect(cbLowProfile_, &QCheckBox::clicked, this, Guarded([this] { cbLowProfileClick(); }));
-  connect(cbWithHole_, &QCheckBox::clicked, this, Guarded([this] { cbWithHoleClick(); }));
+  // The user's changes (mouse, keyboard, a screen reader's toggle action);
+  // SetProfileAndHoleChecks sets them quietly.
+  connect(cbLowProfile_, &QCheckBox::toggled, this, Guarded([this] { cbLowProfileClick(); }));
+  connect(cbWithHole_, &QCheckBox::toggled, this, Guarded([this] { cbWithHoleClick(); }));
   // A new temperature choice, by mouse, keys or assistive tools.
   for (QRadioButton* rb : {rbT25_, rbT100_})
     connect(rb, &QRadioButton::toggled, this, [this](bool checked) {
-      if (checked && pgMain_->currentIndex() == Bias) Guarded([this] { dcBias_->CalculateDCBias(true); })();
+      if (!checked) return;
+      dcBias_->DropStaleResults();
+      if (pgMain_->currentIndex() == Bias) Guarded([this] { dcBias_->CalculateDCBias(true); })();
     });
   connect(edtTurns_, &QSpinBox::valueChanged, this, [this](int value) {
+    impedance_->DropStaleResults();
     if (value > 0 && pgMain_->currentIndex() == Impedance) Guarded([this] { impedance_->CalculateImpedance(true); })();
   });
 }
@@ -367,6 +379,7 @@ void TCoreForm::SyncCombos() {
 }
 
 void TCoreForm::SetProfileAndHoleChecks() {
+  const QSignalBlocker quietProfile(cbLowProfile_), quietHole(cbWithHole_);
   cbLowProfile_->setEnabled(false);
   cbLowProfile_->setChecked(false);
   cbWithHole_->setEnabled(false);
@@ -439,8 +452,88 @@ void TCoreForm::dblkcbbMaterialClick(int index) {
   RunPageDispatch();
 }
 
-void TCoreForm::cbLowProfileClick() { FilterCoreVariants(); }
-void TCoreForm::cbWithHoleClick() { FilterCoreVariants(); }
+void TCoreForm::ShowDesign(int page, int coreKey, int materialKey, const QList<QPair<QString, double>>& inputs) {
+  gb::widgets::BusyCursor busy;
+  // The names a page that lacks them would give in its warning.
+  const auto name = [this](const char* sql, int key) {
+    const gb::data::TDataSet set = dm_.Query(QString::fromLatin1(sql), {{QStringLiteral("N"), key}});
+    return set.IsEmpty() ? QString() : set.Text(0, 0);
+  };
+  chosenCoreKey_ = coreKey;
+  chosenCoreName_ = name("SELECT Kerntyp FROM Kernform WHERE N = :N", coreKey);
+  chosenMaterialKey_ = materialKey;
+  chosenMaterialName_ = name("SELECT Name FROM Material WHERE N = :N", materialKey);
+  {
+    const QSignalBlocker blocker(pgMain_);
+    pgMain_->setCurrentIndex(page);
+  }
+  pgMainChange();  // the page's lists, positioned on the chosen core type and material
+  SetProfileAndHoleChecks();
+  FilterCoreVariants();
+  for (const auto& [box, value] : inputs) {
+    QWidget* widget = findChild<QWidget*>(box);
+    if (auto* edit = qobject_cast<gb::widgets::TNumEdit*>(widget)) {
+      edit->SetValue(value);
+    } else if (qobject_cast<QGroupBox*>(widget)) {
+      const QList<QRadioButton*> buttons = widget->findChildren<QRadioButton*>();
+      const auto index = static_cast<qsizetype>(value);
+      if (index < 0 || index >= buttons.size()) throw std::logic_error("no such choice in " + box.toStdString());
+      // Checked quietly: the calculation below runs once, with every input in place.
+      const QSignalBlocker quiet(buttons[index]);
+      buttons[index]->setChecked(true);
+    } else {
+      throw std::logic_error("no input box " + box.toStdString());
+    }
+  }
+  RunPageDispatch();
+}
+
+// Another variant is another core: the page recomputes as on a core pick.
+void TCoreForm::cbLowProfileClick() {
+  const QString before = CoreKey();
+  FilterCoreVariants();
+  if (CoreKey() != before) RunPageDispatch();
+}
+
+void TCoreForm::cbWithHoleClick() {
+  const QString before = CoreKey();
+  FilterCoreVariants();
+  if (CoreKey() != before) RunPageDispatch();
+}
+
+void TCoreForm::DropStaleResults() {
+  // Once the selection has settled: re-filtering a list passes through
+  // other rows on its way back to the selected one.
+  if (dropStalePending_) return;
+  dropStalePending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    dropStalePending_ = false;
+    DropStaleResultsNow();
+  });
+}
+
+void TCoreForm::DropStaleResultsNow() {
+  if (alValue_) alValue_->SelectionChanged();
+  if (ueT_) ueT_->DropStaleResults();
+  if (ptrans_) ptrans_->DropStaleResults();
+  if (dcBias_) dcBias_->DropStaleResults();
+  if (harmDist_) harmDist_->DropStaleResults();
+  if (wire_) wire_->DropStaleResults();
+  if (nonsinus_) nonsinus_->DropStaleResults();
+  if (impedance_) impedance_->DropStaleResults();
+}
+
+QString TCoreForm::CoreKey() const {
+  const TStandingList& variants = *dm_.adsCoreList();
+  if (!variants.IsOpen() || variants.CurrentIndex() < 0) return QString();
+  return variants.AsText(QStringLiteral("N"));
+}
+
+QString TCoreForm::MaterialKey() const {
+  const TStandingList& materials = *dm_.adsMaterialList();
+  if (!materials.IsOpen() || materials.CurrentIndex() < 0) return QString();
+  return materials.AsText(QStringLiteral("N"));
+}
 
 void TCoreForm::DisableCalculatingActions(bool Disable) {
   for (QAction* a : actions_)
@@ -455,12 +548,12 @@ void TCoreForm::dsCoreListDataChange() {
                           variants.AsText(QStringLiteral("Ae")).isEmpty() ||
                           variants.AsText(QStringLiteral("le")).isEmpty();
   DisableCalculatingActions(incomplete);
-  if (alValue_) alValue_->SelectionChanged();
+  DropStaleResults();
 }
 
 void TCoreForm::dsMaterialListDataChange() {
   InvisibleMaterialControls();
-  if (alValue_) alValue_->SelectionChanged();
+  DropStaleResults();
   const gb::calc::TRow material = SelectedMaterial();
   ptrans_->PresetTemperatureRise(material.Number(QStringLiteral("dT")), gb::calc::PresetTemperatureRise(material));
 }

@@ -4,6 +4,8 @@
 // copy of it.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QWidget>
 #include <memory>
 
@@ -64,6 +66,13 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   // Re-filters the lists for the active page, restores the selection and runs
   // the page's entry step (busy cursor while it runs).
   void pgMainChange();
+  // Shows a design worked out elsewhere (the design adviser) on `page`: the
+  // core type and material by their keys N, kept as the user's choice (the
+  // page says so when its list lacks them), the core type's displayed
+  // variant, then the page's boxes by object name (a group of radio
+  // buttons: the index of the button to check), then the page's
+  // calculation, once.  A box the page does not have throws std::logic_error.
+  void ShowDesign(int page, int coreKey, int materialKey, const QList<QPair<QString, double>>& inputs);
   // The chart the chart commands act on, or nullptr on pages without one.
   gb::charts::TChartView* ActiveChart() const;
 
@@ -76,6 +85,11 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   gb::calc::TRow SelectedCoreType() const;  // current row of the core-type list
   gb::calc::TRow SelectedCore() const;      // current core variant
   gb::calc::TRow SelectedMaterial() const;  // current material
+
+  // The keys of the selected core variant and material: what a page's results
+  // belong to (empty while none is selected).
+  QString CoreKey() const;
+  QString MaterialKey() const;
 
   // Commands (actlstMain); category "Calculate" or "Core's data".
   QAction* Action(const QString& name) const;
@@ -110,6 +124,10 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   void FilterCoreVariants();
   void RestoreSelection(int coreKey, int materialKey);
   void RunPageDispatch();
+  // Every page empties the results that belong to another selection (once
+  // the selection has settled; the Now form at once).
+  void DropStaleResults();
+  void DropStaleResultsNow();
   void SyncCombos();
   void SetListFilter(gb::data::TStandingList& list, const QString& filter);
 
@@ -144,6 +162,7 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TNonsinusPage* nonsinus_ = nullptr;
   bool pageChangePending_ = false;
   bool syncing_ = false;
+  bool dropStalePending_ = false;
   // The core type and material the user last picked: a page whose list
   // lacks them shows another (and says so); the next page that lists them
   // shows them again.  -1 = none picked yet.

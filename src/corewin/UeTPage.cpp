@@ -56,7 +56,10 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   auto* gapForm = new QFormLayout(gap);
   neUes_ = new gb::widgets::TNumEdit(gap);
   neUes_->setObjectName(QStringLiteral("neUes"));
-  neUes_->SetRange(0, 1e6);
+  // The calculation refuses a negative gap and one as long as the core's
+  // magnetic path le (naming le); T1 outside the material's µi table is
+  // refused with the table's range.  The boxes refuse only a text that is no
+  // number.
   neUes_->SetCaption(QStringLiteral("s [mm]"));
   neMue25_ = new gb::widgets::TNumEdit(gap);
   neMue25_->setObjectName(QStringLiteral("neMue25"));
@@ -76,7 +79,6 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   neUeTemp_ = new gb::widgets::TNumEdit(mode);
   neUeTemp_->setObjectName(QStringLiteral("neUeTemp"));
   neUeTemp_->SetDecimals(0);
-  neUeTemp_->SetRange(-273, 1000);
   neUeTemp_->SetValue(25);
   neUeTemp_->SetCaption(QStringLiteral("T [°C]"));
   auto* t1Row = new QHBoxLayout();
@@ -106,8 +108,16 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   panel->addStretch();
   layout->addWidget(gb::widgets::ScrollPanel(panel, this));
 
-  connect(rbUeT_, &QRadioButton::clicked, this, gb::widgets::Guarded([this] { rbUeTClick(); }));
-  connect(rbUeTT_, &QRadioButton::clicked, this, gb::widgets::Guarded([this] { rbUeTTClick(); }));
+  // µe at 25 °C belongs to the gap it was computed for.
+  connect(neUes_, &QLineEdit::textEdited, this, [this] { ShowMue25(std::nullopt); });
+  // toggled, not clicked: a screen reader's toggle action checks the button
+  // without a click.
+  connect(rbUeT_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) gb::widgets::Guarded([this] { rbUeTClick(); })();
+  });
+  connect(rbUeTT_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) gb::widgets::Guarded([this] { rbUeTTClick(); })();
+  });
   connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TUeTPage::ShowReading);
 }
 
@@ -136,23 +146,51 @@ void TUeTPage::Show(const gb::calc::TUeTResults& r) {
 
 void TUeTPage::DrawUeTCurve() { Show(gb::calc::DrawUeTCurve(form_.Dm(), Inputs())); }
 
+QString TUeTPage::SelectionKey() const { return form_.CoreKey() + QLatin1Char('/') + form_.MaterialKey(); }
+
+void TUeTPage::ShowMue25(const std::optional<double>& mue25) {
+  // A result that does not belong to these inputs is not left standing.
+  if (mue25) {
+    neMue25_->SetValue(*mue25);
+    resultsFor_ = SelectionKey();
+  } else {
+    neMue25_->Clear();
+    resultsFor_.clear();
+  }
+}
+
 void TUeTPage::CalculateUe25() {
-  const gb::calc::TUeTResults r = gb::calc::CalculateUe25(form_.Dm(), Inputs());
+  gb::calc::TUeTInputs in;
+  try {
+    in = Inputs();
+  } catch (const gb::widgets::InvalidNumericValue&) {
+    ShowMue25(std::nullopt);
+    throw;
+  }
+  const gb::calc::TUeTResults r = gb::calc::CalculateUe25(form_.Dm(), in);
   Show(r);
-  if (r.mue25) neMue25_->SetValue(*r.mue25);
-  else neMue25_->clear();
+  ShowMue25(r.mue25);
 }
 
 void TUeTPage::acUevsTExecute() {
   gb::widgets::BusyCursor busy;
-  const gb::calc::TUeTResults r = gb::calc::CalculateUeT(form_.Dm(), Inputs());
-  // A result that does not belong to these inputs is not left standing.
-  if (r.mue25) neMue25_->SetValue(*r.mue25);
-  else neMue25_->clear();
+  gb::calc::TUeTInputs in;
+  try {
+    in = Inputs();
+  } catch (const gb::widgets::InvalidNumericValue&) {
+    ShowMue25(std::nullopt);
+    throw;
+  }
+  const gb::calc::TUeTResults r = gb::calc::CalculateUeT(form_.Dm(), in);
+  ShowMue25(r.mue25);
   Show(r);
 }
 
 void TUeTPage::SelectionChanged() { acUevsTExecute(); }
+
+void TUeTPage::DropStaleResults() {
+  if (!resultsFor_.isEmpty() && resultsFor_ != SelectionKey()) ShowMue25(std::nullopt);
+}
 
 void TUeTPage::SetMode(bool relative) {
   if (relative == relativeShown_) return;  // a click on the checked button changes nothing

@@ -39,6 +39,9 @@ class TUeTPage : public QWidget {
   // Entering the page and a new core or material: as "Calculate", so that
   // µe at 25 °C never belongs to an earlier selection.
   void SelectionChanged();
+  // A new core or material while the page is not computing: µe at 25 °C of
+  // another selection is emptied.
+  void DropStaleResults();
   // Mode switches: clear the chart, then one curve in the new mode.
   void rbUeTClick();
   void rbUeTTClick();
@@ -49,6 +52,8 @@ class TUeTPage : public QWidget {
   void SetMode(bool relative);
   gb::calc::TUeTInputs Inputs() const;
   void Show(const gb::calc::TUeTResults& r);
+  void ShowMue25(const std::optional<double>& mue25);
+  QString SelectionKey() const;
 
   TCoreForm& form_;
   gb::charts::TChartView* chart_ = nullptr;
@@ -61,6 +66,7 @@ class TUeTPage : public QWidget {
   QRadioButton* rbUeTT_ = nullptr;
   gb::widgets::TNumEdit* neUeTemp_ = nullptr;
   bool relativeShown_ = false;  // the mode the chart's curves are drawn in
+  QString resultsFor_;          // the selection µe (T=25°C) belongs to ("" = none shown)
 };
 
 }  // namespace gb::corewin

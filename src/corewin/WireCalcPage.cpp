@@ -34,6 +34,7 @@ gb::widgets::TNumEdit* NumEdit(const QString& name, const QString& caption, int 
   // the box's label and the range; the box itself refuses only a text that is
   // no number.
   if (!result) edit->SetRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+  if (result) edit->Clear();  // no result before a calculation
   edit->setMinimumWidth(90);
   return edit;
 }
@@ -113,17 +114,34 @@ TWireCalcPage::TWireCalcPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   layout->addWidget(gb::widgets::ScrollPanel(panel, this));
 
   connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TWireCalcPage::ShowReading);
+
+  // A typed input makes the results it gave stale: the winding all of them,
+  // the frequency d_p and Rac.
+  for (gb::widgets::TNumEdit* edit : {neLayer_, neNTotal_})
+    connect(edit, &QLineEdit::textEdited, this, [this] { ClearResults(); });
+  connect(neWireFreq_, &QLineEdit::textEdited, this, [this] { ClearAcResults(); });
 }
 
 void TWireCalcPage::ClearResults() {
   const std::pair<gb::widgets::TNumEdit*, int> results[] = {{neFw_, 0}, {neRdc_, 3}, {neDP_, 3}, {neRac_, 2}};
   for (const auto& [edit, decimals] : results) {
     edit->SetDecimals(decimals);
-    edit->SetValue(0);
+    edit->Clear();
   }
   edtWireD_->clear();
   wireLength_ = 0;
   racRdc_.reset();
+  resultsFor_.clear();
+}
+
+void TWireCalcPage::ClearAcResults() {
+  neDP_->Clear();
+  neRac_->Clear();
+  racRdc_.reset();
+}
+
+void TWireCalcPage::DropStaleResults() {
+  if (!resultsFor_.isEmpty() && resultsFor_ != form_.CoreKey()) ClearResults();
 }
 
 namespace {
@@ -150,10 +168,13 @@ void TWireCalcPage::CalculateWire(bool interactive) {
 
   gb::widgets::BusyCursor busy;
   const gb::calc::TWireResults r = gb::calc::CalculateWire(form_.Dm(), in);
-  if (r.clear) ClearResults();
+  // Every result is computed anew: a box without a new value is emptied (no
+  // Rdc of an earlier wire beside a new one, no Rac of 0 beside an Rdc).
+  ClearResults();
   wireLength_ = r.wireLength;
   if (r.fw) ShowResult(neFw_, *r.fw, 0);
   if (r.wire) edtWireD_->setText(*r.wire);
+  if (r.fw || r.wire) resultsFor_ = form_.CoreKey();
   if (!r.error.isEmpty()) {
     gb::widgets::ReportFailure(r.error);
     return;

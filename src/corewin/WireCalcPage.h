@@ -39,6 +39,9 @@ class TWireCalcPage : public QWidget {
   // Rac/Rdc at f of the Rac shown, unrounded (Ptrans takes it); none while no
   // Rac is shown for the wire and Rdc shown.
   std::optional<double> RacRdc() const { return racRdc_; }
+  // A new core: results computed for another one are emptied (the page
+  // computes when it is entered and on its command).
+  void DropStaleResults();
 
  private:
   TCoreForm& form_;
@@ -56,8 +59,12 @@ class TWireCalcPage : public QWidget {
   double wireLength_ = 0;
   std::optional<double> racRdc_;
 
+  QString resultsFor_;  // the core the shown results belong to ("" = none shown)
+
   // Empties the result boxes (inputs refused, or no wire fits them).
   void ClearResults();
+  // Empties d_p and Rac (a new frequency).
+  void ClearAcResults();
 };
 
 }  // namespace gb::corewin

@@ -6,10 +6,12 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <cmath>
+#include <exception>
 
 #include "DataErrors.h"
 #include "NaturalOrder.h"
 #include "ProgramPlaces.h"
+#include "StartupTrace.h"
 #include "UserCores.h"
 
 namespace gb::data {
@@ -77,6 +79,27 @@ TDm::~TDm() {
 }
 
 void TDm::Open(const QString& folder, const QString& userDatabase) {
+  // A list that fails leaves the lists before it open, then its error.
+  std::exception_ptr listFailure;
+  try {
+    Connect(folder, userDatabase);
+  } catch (const CatalogueOpenError&) {
+    throw;
+  } catch (const DataError&) {
+    listFailure = std::current_exception();
+  }
+  try {
+    OpenLists();
+  } catch (const CatalogueReadError& e) {
+    // A catalogue that cannot be read is not opened (a list that fails for
+    // any other reason leaves the lists before it open).
+    Disconnect();
+    throw CatalogueOpenError(e.message());
+  }
+  if (listFailure) std::rethrow_exception(listFailure);
+}
+
+void TDm::Connect(const QString& folder, const QString& userDatabase) {
   Disconnect();
 
   const QString path = QDir(folder).absoluteFilePath(CatalogueFileName());
@@ -124,15 +147,34 @@ void TDm::Open(const QString& folder, const QString& userDatabase) {
     Disconnect();
     throw CatalogueOpenError(QString::fromUtf8(e.what()));
   }
-  try {
-    for (TStandingList* list :
-         {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()})
-      list->Open(conGbx_);
-  } catch (const CatalogueReadError& e) {
-    // A catalogue that cannot be read is not opened (a list that fails for
-    // any other reason leaves the lists before it open).
-    Disconnect();
-    throw CatalogueOpenError(e.message());
+  StartupTrace::Mark("catalogue connection");
+  const TStandingList* lists[] = {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(),
+                                  adsMaterialList_.get()};
+  for (const TStandingList* list : lists) {
+    try {
+      list->Check(conGbx_);
+    } catch (const CatalogueReadError& e) {
+      Disconnect();
+      throw CatalogueOpenError(e.message());
+    }
+    // A DataError leaves: this list and the later ones stay closed.
+    ++listsToOpen_;
+  }
+}
+
+void TDm::OpenLists() {
+  if (!conGbx_.isOpen()) return;
+  TStandingList* lists[] = {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()};
+  for (int i = 0; i < listsToOpen_; ++i) {
+    if (lists[i]->IsOpen()) continue;
+    const StartupPhase phase(i == 0 ? "standing lists: materials with Pv" : i == 1 ? "standing lists: core variants"
+                             : i == 2 ? "standing lists: core types" : "standing lists: materials");
+    try {
+      lists[i]->Open(conGbx_);
+    } catch (const DataError&) {
+      listsToOpen_ = i;
+      throw;
+    }
   }
 }
 
@@ -280,6 +322,7 @@ void TDm::PrepareUserCoreWrite() {
 void TDm::Disconnect() {
   for (TStandingList* list : {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()})
     list->Close();
+  listsToOpen_ = 0;
   userDatabase_.clear();
   userAttached_ = false;
   userLogChecked_ = false;

@@ -35,17 +35,30 @@ class TDm : public QObject {
   static QString CatalogueFileName() { return QStringLiteral("gbx.db"); }
 
   // Opens `folder`/gbx.db and then the standing lists adsPvMaterial,
-  // adsCoreList, adsCoreHeadList and adsMaterialList, in this order.
-  // Throws CatalogueOpenError when the file is missing, is no catalogue, is
-  // damaged or is locked by another program past the wait (the connection is
-  // closed again), and DataError when a standing list fails otherwise (the
-  // connection stays open with the lists opened before it).
+  // adsCoreList, adsCoreHeadList and adsMaterialList, in this order: Connect
+  // and then OpenLists.  Throws CatalogueOpenError when the file is missing,
+  // is no catalogue, is damaged or is locked by another program past the
+  // wait (the connection is closed again), and DataError when a standing
+  // list fails otherwise (the connection stays open with the lists opened
+  // before it).
   // With `userDatabase` (for a catalogue installed read-only) user-defined
   // cores are read from and written to that file, which is opened beside
   // the catalogue (see UserCores.h); a failure there is a CatalogueOpenError.
   // A missing user database is no user cores: it is made only when the
   // first user core is written.
   void Open(const QString& folder, const QString& userDatabase = QString());
+  // Open without reading the standing lists, for a program whose first
+  // window shows none of them: the lists' queries are compiled against the
+  // catalogue, so a list that cannot be opened fails here as in Open (a
+  // missing table: DataError, and neither it nor the lists after it will
+  // open), but their rows are read by OpenLists.
+  void Connect(const QString& folder, const QString& userDatabase = QString());
+  // Reads the standing lists that are not open yet, in the order of Open,
+  // leaving out a list that failed (and those after it).  Throws DataError
+  // for a list that fails (it and the later ones stay closed), and
+  // CatalogueReadError when the catalogue cannot be read (damaged or locked:
+  // the lists not yet read stay closed and a later call tries them again).
+  void OpenLists();
   // Closes the lists and the connection.
   void Disconnect();
   bool Connected() const;
@@ -167,6 +180,9 @@ class TDm : public QObject {
   void ShowUserMaterials();
   QString materialSchema_;
   std::vector<TUserMaterialEntry> userMaterials_;
+  // How many of the lists, in the order of Open, may be opened: those
+  // before one that failed.
+  int listsToOpen_ = 0;
   std::optional<Curve> muaB_;
   std::optional<Curve> muaH_;
   mutable std::map<QString, QStringList> tableColumns_;

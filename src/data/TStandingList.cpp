@@ -33,6 +33,11 @@ void TStandingList::Open(const QSqlDatabase& db) {
   emit CurrentRowChanged();
 }
 
+void TStandingList::Check(const QSqlDatabase& db) const {
+  QSqlQuery query(db);
+  if (!query.prepare(sql_)) ThrowStorageError(query.lastError());
+}
+
 void TStandingList::Close() {
   if (!open_) return;
   beginResetModel();

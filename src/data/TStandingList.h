@@ -26,6 +26,10 @@ class TStandingList : public QAbstractTableModel {
   // current.  Throws DataError with the storage layer's message
   // (CatalogueReadError for a damaged or locked file); the list is then closed.
   void Open(const QSqlDatabase& db);
+  // Compiles the list's SQL on `db` without reading a row: a table or
+  // column the catalogue lacks throws DataError as Open would.  The list
+  // stays as it is.
+  void Check(const QSqlDatabase& db) const;
   void Close();
   bool IsOpen() const { return open_; }
   // Reads the rows again (same SQL, same filter) and makes the first row current.

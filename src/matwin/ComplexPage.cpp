@@ -16,6 +16,7 @@
 #include "magnetics/Numeric.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/Guarded.h"
+#include "widgets/Reporter.h"
 #include "widgets/ScrollPanel.h"
 #include "widgets/TNumEdit.h"
 
@@ -40,7 +41,9 @@ TComplexPage::TComplexPage(TMaterialPropertiesForm& form, QWidget* parent) : QWi
   reader->setObjectName(QStringLiteral("gbCmplReader"));
   auto* readerForm = new QFormLayout(reader);
   neuiFreq_ = ReaderEdit(reader, QStringLiteral("neuiFreq"), 0, false, QStringLiteral("f [kHz]"));
-  neuiFreq_->SetRange(0, 1e12);
+  // The reader refuses a frequency outside 1 Hz … 100 MHz, and one outside
+  // the material's table, naming the box and the table's frequencies; the box
+  // itself refuses only a text that is no number.
   lbluiRes_ = new QLabel(gb::calc::ComplexParamCaption(0), reader);
   lbluiRes_->setObjectName(QStringLiteral("lbluiRes"));
   neuiRes_ = ReaderEdit(reader, QStringLiteral("neuiRes"), 2, true, QStringLiteral("result"));
@@ -54,6 +57,17 @@ TComplexPage::TComplexPage(TMaterialPropertiesForm& form, QWidget* parent) : QWi
 
   connect(acCalcComplexPerm_, &QAction::triggered, this, gb::widgets::Guarded([this] { acCalcComplexPermExecute(); }));
   connect(chart_, &gb::charts::TChartView::MouseMovedOverData, this, &TComplexPage::ShowReading);
+  // The value belongs to the frequency it was read at.
+  connect(neuiFreq_, &QLineEdit::textEdited, this, [this] { ClearReading(); });
+}
+
+QString TComplexPage::ReadingKey() const {
+  return QString::number(form_.MaterialKey()) + QLatin1Char('/') + QString::number(form_.ParamIndex());
+}
+
+void TComplexPage::ClearReading() {
+  neuiRes_->Clear();
+  readingFor_.clear();
 }
 
 void TComplexPage::ComplexPermeabilityCurve(bool DrawCurve) {
@@ -62,6 +76,8 @@ void TComplexPage::ComplexPermeabilityCurve(bool DrawCurve) {
   const double mui = gb::magnetics::dVal(form_.Dm().GetMaterialData(name, QStringLiteral("mui")).toStdString());
   if (mui == 0) return;
   const int index = form_.ParamIndex();
+  // A value read for another material or parameter does not stay beside the new curve.
+  if (!readingFor_.isEmpty() && readingFor_ != ReadingKey()) ClearReading();
   QXYSeries* series = nullptr;
   if (DrawCurve)
     series = gb::charts::AddNewSeries(chart_, gb::charts::kLineWithPoints,
@@ -75,8 +91,18 @@ void TComplexPage::ComplexPermeabilityCurve(bool DrawCurve) {
     if (bounds.minimum) chart_->SetLeftMinimum(*bounds.minimum);
     return;
   }
-  if (const auto v = gb::calc::ComplexReading(rows, index, mui, neuiFreq_->Value()))
+  ClearReading();  // read anew: no value of another frequency stays
+  const double ft = neuiFreq_->Value();
+  if (const auto refused = gb::calc::ComplexReadingRefusal(rows, ft, name)) {
+    gb::widgets::ShowWarning(refused->text, this);
+    neuiFreq_->setFocus();
+    neuiFreq_->selectAll();
+    return;
+  }
+  if (const auto v = gb::calc::ComplexReading(rows, index, mui, ft)) {
     neuiRes_->SetValue(gb::magnetics::RoundHalfEven(*v, 2));
+    readingFor_ = ReadingKey();
+  }
 }
 
 void TComplexPage::ResetChart() {
@@ -99,6 +125,7 @@ void TComplexPage::acCalcComplexPermExecute() {
 void TComplexPage::ShowReading(const QPointF& value) {
   neuiFreq_->SetValue(gb::magnetics::RoundHalfEven(value.x(), 3));
   neuiRes_->SetValue(gb::magnetics::RoundHalfEven(value.y(), 3));
+  readingFor_ = ReadingKey();
 }
 
 }  // namespace gb::matwin

@@ -38,12 +38,16 @@ class TComplexPage : public QWidget {
   void ShowReading(const QPointF& value);
 
  private:
+  QString ReadingKey() const;
+  void ClearReading();
+
   TMaterialPropertiesForm& form_;
   gb::charts::TChartView* chart_ = nullptr;
   QLabel* lbluiRes_ = nullptr;
   gb::widgets::TNumEdit* neuiFreq_ = nullptr;
   gb::widgets::TNumEdit* neuiRes_ = nullptr;
   QAction* acCalcComplexPerm_ = nullptr;
+  QString readingFor_;  // the material and parameter the reader's value belongs to ("" = none)
 };
 
 }  // namespace gb::matwin

@@ -64,7 +64,10 @@ TMuaPage::TMuaPage(TMaterialPropertiesForm& form, QWidget* parent) : QWidget(par
   lbluaH_ = new QLabel(kItemH, reader);
   lbluaH_->setObjectName(QStringLiteral("lbluaH"));
   neMuaB_ = ReaderEdit(reader, QStringLiteral("neMuaB"), 0, false, kItemB);
-  neMuaB_->SetRange(0, 1e9);
+  // B [mT] or H [A/m] as the abscissa is chosen: up to 100 000, far beyond
+  // saturation of every ferrite (1000 mT, some kA/m); the reader refuses a
+  // value outside the grade's table naming its range.
+  neMuaB_->SetRange(0, 100000);
   neuaua_ = ReaderEdit(reader, QStringLiteral("neuaua"), 2, false, QStringLiteral("µa [-]"));
   neuaH_ = ReaderEdit(reader, QStringLiteral("neuaH"), 3, false, kItemH);
   neuaua_->setReadOnly(true);
@@ -122,8 +125,15 @@ void TMuaPage::acCalcUaExecute() {
   const QString name = form_.MaterialName();
   if (name.isEmpty()) return;
   const gb::calc::TMuaReading r = gb::calc::MuaReading(form_.Dm(), name, form_.T100(), OverH(), neMuaB_->Value());
-  neuaua_->SetValue(gb::magnetics::RoundHalfEven(r.mua, 2));
-  if (r.other) neuaH_->SetValue(*r.other);
+  // No reading: both boxes empty (not µa 0 beside the other quantity of an
+  // earlier reading), and the message names the table's range.
+  if (r.other) {
+    neuaua_->SetValue(gb::magnetics::RoundHalfEven(r.mua, 2));
+    neuaH_->SetValue(*r.other);
+  } else {
+    neuaua_->Clear();
+    neuaH_->Clear();
+  }
   for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
 }
 

@@ -9,6 +9,7 @@
 
 #include "MatPageSupport.h"
 #include "TMaterialPropertiesForm.h"
+#include "calc/InputRange.h"
 #include "calc/MaterialCurves.h"
 #include "charts/TChartView.h"
 #include "data/TDm.h"
@@ -40,7 +41,9 @@ TMuiTPage::TMuiTPage(TMaterialPropertiesForm& form, QWidget* parent) : QWidget(p
   reader->setObjectName(QStringLiteral("gbUiTReader"));
   auto* readerForm = new QFormLayout(reader);
   neuiT_ = ReaderEdit(reader, QStringLiteral("neuiT"), 1, false, QStringLiteral("T [°C]"));
-  neuiT_->SetRange(-273.15, 1000);
+  // The common temperature range; the reader refuses one outside the grade's
+  // µi table naming the table's temperatures.
+  neuiT_->SetRange(gb::calc::kMinTemperatureC, gb::calc::kMaxTemperatureC);
   neuiui_ = ReaderEdit(reader, QStringLiteral("neuiui"), 2, true, QStringLiteral("µi [-]"));
   readerForm->addRow(QStringLiteral("T [°C]"), neuiT_);
   readerForm->addRow(QStringLiteral("µi [-]"), neuiui_);
@@ -75,7 +78,10 @@ void TMuiTPage::acUiTCalcExecute() {
   const QString name = form_.MaterialName();
   if (name.isEmpty()) return;
   const gb::calc::TMuiTReading r = gb::calc::MuiTReading(form_.Dm(), name, neuiT_->Value());
-  neuiui_->SetValue(r.mui);
+  if (r.warnings.empty())
+    neuiui_->SetValue(r.mui);
+  else
+    neuiui_->Clear();  // no µi of 0 beside a temperature outside the table
   for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
 }
 

@@ -19,6 +19,7 @@
 
 #include "MatPageSupport.h"
 #include "TMaterialPropertiesForm.h"
+#include "calc/InputRange.h"
 #include "calc/PowerLoss.h"
 #include "charts/SheetTable.h"
 #include "charts/TChartView.h"
@@ -144,11 +145,15 @@ TPvPage::TPvPage(TMaterialPropertiesForm& form, QWidget* parent) : QWidget(paren
   reader->setObjectName(QStringLiteral("gbPvReader"));
   auto* readerForm = new QFormLayout(reader);
   nePvT_ = ReaderEdit(reader, QStringLiteral("nePvT"), 0, false, QStringLiteral("T [°C]"));
-  nePvT_->SetRange(-273, 1000);
+  // The reader's ranges: the common temperature and frequency ranges (the
+  // table's grid lies inside them); B [mT], or Pl [kW/m3] when the reader
+  // reads the performance factor, up to 100 000: no ferrite carries 1000 mT,
+  // and its power grades are rated at some hundred kW/m³.
+  nePvT_->SetRange(gb::calc::kMinTemperatureC, gb::calc::kMaxTemperatureC);
   nePvf_ = ReaderEdit(reader, QStringLiteral("nePvf"), 0, false, QStringLiteral("f [kHz]"));
-  nePvf_->SetRange(0, 1e9);
+  nePvf_->SetRange(gb::calc::kMinFrequencyKHz, gb::calc::kMaxFrequencyKHz);
   nePvB_ = ReaderEdit(reader, QStringLiteral("nePvB"), 0, false, QStringLiteral("B [mT]"));
-  nePvB_->SetRange(0, 1e9);
+  nePvB_->SetRange(0, 100000);
   nePvPv_ = ReaderEdit(reader, QStringLiteral("nePvPv"), 2, true, QStringLiteral("Pl [kW/m3]"));
   lblPvB_ = new QLabel(QStringLiteral("B [mT]"), reader);
   lblPvB_->setObjectName(QStringLiteral("lblPvB"));
@@ -266,10 +271,9 @@ void TPvPage::rbPerFactClick() {
 }
 
 void TPvPage::tsPvvsFBTShow() {
-  {
-    const QSignalBlocker blocker(form_.cbMaterial());
-    form_.cbMaterial()->setCurrentIndex(-1);
-  }
+  // The page starts afresh (no curves, loss over T) but keeps the material
+  // chosen before: the page change that follows shows it, or says that it
+  // has no loss data.
   gb::charts::DeleteSeriesFromChart(chart_);
   rbT_->setChecked(true);
   rbPlv_->setChecked(true);
@@ -360,7 +364,10 @@ void TPvPage::acCalcPvExecute() {
   if (name.isEmpty()) return;
   const TPvReading r = PvReading(form_.Dm(), name, pvTypY, nePvf_->Value(), nePvB_->Value(), nePvT_->Value());
   for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
-  nePvPv_->SetValue(r.value);
+  if (r.warnings.empty())
+    nePvPv_->SetValue(r.value);
+  else
+    nePvPv_->Clear();  // no loss of 0 beside a point the table does not cover
 }
 
 void TPvPage::ShowReading(const QPointF& value) {

@@ -235,10 +235,10 @@ void TMaterialPropertiesForm::PopulateMaterialList() {
       return;
   }
   gb::widgets::PopulateCombo(cbMaterial_, list, QStringLiteral("Name"), QStringLiteral("N"));
-  // The material shown on the page before; after the loss page (which
-  // starts without one) the one the user last chose.
+  // The material shown on the page before; after a page that could not
+  // show it, the one the user last chose.
   const int page = pgMain_->currentIndex();
-  const QString wanted = !lastMaterial_.isEmpty() ? lastMaterial_ : page != PvFBT ? chosenMaterial_ : QString();
+  const QString wanted = !lastMaterial_.isEmpty() ? lastMaterial_ : chosenMaterial_;
   if (!wanted.isEmpty()) {
     const QSignalBlocker blocker(cbMaterial_);
     if (!gb::widgets::PositionComboToStr(cbMaterial_, wanted))

@@ -124,9 +124,11 @@ void DisableControl(QWidget* Control) {
   Control->setEnabled(false);
   SetBackground(Control, DisabledControlColor());
   // A disabled box still shows a value (a derived one): greyed, but readable.
+  // The colour is aimed at 7:1: a thin stem of a small digit is drawn
+  // antialiased, lighter than its colour (4.5:1 came out at 3.6:1 on screen).
   QPalette palette = Control->palette();
   palette.setColor(QPalette::Disabled, QPalette::Text,
-                   ReadableOn(DisabledControlColor(), palette.color(QPalette::Disabled, QPalette::Text)));
+                   ReadableOn(DisabledControlColor(), palette.color(QPalette::Disabled, QPalette::Text), 7.0));
   Control->setPalette(palette);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <csignal>
 
 #include "Reporter.h"
 
@@ -13,7 +14,10 @@ QString ErrorReportText(const QString& message) {
       QStringLiteral("No data for this selection!"),
       QStringLiteral("Window fill factor surpassed 100%!"),
   };
-  bool unchanged = message.contains(QStringLiteral("Invalid numeric value"));
+  // A box's refusal of its text names the box already ("Invalid numeric
+  // value …", "T [°C] must be from -55 to 250!").
+  bool unchanged = message.contains(QStringLiteral("Invalid numeric value")) ||
+                   message.contains(QStringLiteral(" must be from "));
   for (const QString& text : shownAsTheyAre) unchanged = unchanged || message == text;
   // A catalogue that cannot be read says so in its own words, as a sentence.
   const bool catalogue = message.startsWith(QLatin1String("the catalogue is damaged: ")) ||
@@ -32,5 +36,7 @@ void ReportFailure(const QString& message) {
   RestoreNormalCursor();
   ShowError(ErrorReportText(message), QApplication::activeWindow());
 }
+
+void KeepRunningAtFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace gb::widgets

@@ -6,6 +6,9 @@
 #include <exception>
 #include <utility>
 
+#include "widgets/Reporter.h"
+#include "widgets/TNumEdit.h"
+
 namespace gb::widgets {
 
 // The text the error box shows for a failure message: the catalogue's and
@@ -23,6 +26,11 @@ inline QString UnknownFailureText() { return QStringLiteral("Unknown failure"); 
 // Shows a failure the way the program-wide handler does.
 void ReportFailure(const QString& message);
 
+// A write past the file-size limit (ulimit -f) fails with EFBIG and is
+// reported like any other write failure, instead of the system ending the
+// program with SIGXFSZ half-way through an export.  Called once at start.
+void KeepRunningAtFileSizeLimit();
+
 // Wraps a slot body so that a failure is reported right where it happens,
 // with the same texts as the program-wide handler.  Slots connected to
 // widget signals (buttons, menu commands) use it: a failure then never has
@@ -34,6 +42,11 @@ auto Guarded(Body body) {
   return [body = std::move(body)]() mutable {
     try {
       body();
+    } catch (const InvalidNumericValue& e) {
+      // A typed value the box refuses: a warning naming the box, as the
+      // calculations' own refusals are.
+      RestoreNormalCursor();
+      ShowWarning(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
       ReportFailure(QString::fromUtf8(e.what()));
     } catch (...) {

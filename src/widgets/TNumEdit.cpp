@@ -54,7 +54,7 @@ std::optional<double> TNumEdit::Parse(const QString& raw) const {
 }
 
 std::optional<double> TNumEdit::TryValue() const {
-  if (!isModified()) return value_;
+  if (!isModified()) return empty_ ? std::nullopt : std::optional<double>(value_);
   const auto parsed = Parse(text());
   if (!parsed || *parsed < minimum_ || *parsed > maximum_) return std::nullopt;
   return parsed;
@@ -73,24 +73,37 @@ double TNumEdit::Value() {
   if (*parsed < minimum_ || *parsed > maximum_) {
     setFocus();
     selectAll();
-    throw InvalidNumericValue(QStringLiteral("Invalid numeric value \"%1\"%2: allowed from %3 to %4!")
-                                  .arg(typed, name, Format(minimum_), Format(maximum_)));
+    // The range as the other refusals say it: "f [kHz] must be from 0.001 to 100000!"
+    const auto plain = [](double v) { return QString::fromStdString(gb::magnetics::FormatGeneral(v, 15, '.')); };
+    throw InvalidNumericValue(QStringLiteral("%1 must be from %2 to %3!")
+                                  .arg(caption_.isEmpty() ? QStringLiteral("The value") : caption_, plain(minimum_),
+                                       plain(maximum_)));
   }
   SetValue(*parsed);
   return value_;
 }
 
 void TNumEdit::SetValue(double value) {
-  const bool changed = value != value_;
+  const bool changed = value != value_ || empty_;
   value_ = value;
+  empty_ = false;
   setText(hasFocus() && !isReadOnly() ? QString::fromStdString(gb::magnetics::FormatGeneral(value)) : Format(value));
   setModified(false);
   if (changed) emit ValueChanged(value);
 }
 
+void TNumEdit::Clear() {
+  value_ = 0;
+  empty_ = true;
+  setText(QString());
+  setModified(false);
+}
+
+QString TNumEdit::Shown() const { return empty_ ? QString() : Format(value_); }
+
 void TNumEdit::SetDecimals(int decimals) {
   decimals_ = decimals;
-  if (!isModified()) setText(Format(value_));
+  if (!isModified()) setText(Shown());
 }
 
 void TNumEdit::SetRange(double minimum, double maximum) {
@@ -100,7 +113,7 @@ void TNumEdit::SetRange(double minimum, double maximum) {
 
 void TNumEdit::SetThousandSeparator(bool on) {
   thousands_ = on;
-  if (!isModified()) setText(Format(value_));
+  if (!isModified()) setText(Shown());
 }
 
 void TNumEdit::SetReadOnlyResult(bool on) {
@@ -115,7 +128,7 @@ void TNumEdit::Commit() {
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
   // While typing, the plain form without thousands separators.
-  if (!isReadOnly() && !isModified()) {
+  if (!isReadOnly() && !isModified() && !empty_) {
     setText(QString::fromStdString(gb::magnetics::FormatGeneral(value_)));
     setModified(false);
   }
@@ -124,7 +137,7 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
   Commit();
-  if (!isModified()) setText(Format(value_));
+  if (!isModified()) setText(Shown());
   QLineEdit::focusOutEvent(event);
 }
 

@@ -27,9 +27,14 @@ class TNumEdit : public QLineEdit {
   // The value; typed text is read first.  Throws InvalidNumericValue (and
   // focuses the box) when the text is not a number or is out of range.
   double Value();
-  // The value without throwing: nullopt for text that is not a usable number.
+  // The value without throwing: nullopt for text that is not a usable number
+  // and for an emptied box.
   std::optional<double> TryValue() const;
   void SetValue(double value);
+  // Empties the box: a result that no longer belongs to the inputs shows
+  // nothing (not 0, and not its old value when the box loses the focus).
+  void Clear();
+  bool IsEmpty() const { return empty_ && !isModified(); }
 
   // Decimals shown: -1 = as many as the value has (up to 15 significant digits).
   void SetDecimals(int decimals);
@@ -53,9 +58,12 @@ class TNumEdit : public QLineEdit {
 
  private:
   std::optional<double> Parse(const QString& text) const;
+  // The text for the value held: empty for an emptied box.
+  QString Shown() const;
   void Commit();
 
   double value_ = 0;
+  bool empty_ = false;  // emptied by Clear() until the next value
   int decimals_ = -1;
   double minimum_ = -1e300;
   double maximum_ = 1e300;

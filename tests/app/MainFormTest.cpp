@@ -3,6 +3,8 @@
 // change in the options dialog.
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +25,7 @@
 #include "app/TMainForm.h"
 #include "app/TMyFontClass.h"
 #include "app/TSettingsForm.h"
+#include "charts/TChartView.h"
 #include "corewin/TCoreForm.h"
 
 namespace {
@@ -87,8 +90,14 @@ TEST(TMainForm, MenusAndToolBarInOrder) {
   ASSERT_NE(core, nullptr);
   EXPECT_EQ(core->defaultAction(), Command(*w.form, "acCoreCalculation"));
   EXPECT_EQ(core->popupMode(), QToolButton::MenuButtonPopup);
-  EXPECT_EQ(core->menu()->actions().size(), 9);
+  // The nine pages, then the design adviser after a separator.
+  ASSERT_EQ(core->menu()->actions().size(), 11);
   EXPECT_EQ(core->menu()->actions().at(4), Command(*w.form, "acDCBias"));
+  EXPECT_TRUE(core->menu()->actions().at(9)->isSeparator());
+  EXPECT_EQ(core->menu()->actions().at(10), Command(*w.form, "acDesignAdviser"));
+  const auto* bar = w.form->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->actions().contains(Command(*w.form, "acDesignAdviser"))) << "a button of its own";
   const auto* exportButton = w.form->findChild<QToolButton*>(QStringLiteral("tbExport"));
   ASSERT_NE(exportButton, nullptr);
   EXPECT_EQ(exportButton->menu()->actions().size(), 5);
@@ -248,6 +257,32 @@ TEST(TMainForm, DocumentationWarnsWhenManualIsMissing) {
   EXPECT_EQ(reporter.Messages().size(), 1u);
   ASSERT_EQ(w.opened.size(), 1u);
   EXPECT_EQ(w.opened[0], QUrl::fromLocalFile(manual));
+}
+
+// The manual is built with the program (docs/manual.md → bin/Manual.pdf) and
+// Help → Documentation opens it from the program's folder.
+TEST(TMainForm, DocumentationOpensTheManualBuiltBesideTheProgram) {
+  const QString bin = QFileInfo(QStringLiteral(GB_DELIVERED_CATALOGUE)).absolutePath() + QLatin1Char('/');
+  QFile pdf(bin + QStringLiteral("Manual.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "no Manual.pdf in " << bin.toStdString();
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));  // written to the end
+  EXPECT_GT(bytes.size(), 20000);
+  EXPECT_GE(bytes.count("/Type /Page\n"), 3);  // the windows, their pages and the CLI
+
+  CapturingReporter reporter;
+  ProgramFolder settings;
+  TMainForm form(settings.Dm(), bin, settings.Path());
+  std::vector<QUrl> opened;
+  form.SetUrlOpener([&opened](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  Command(form, "acDocumentation")->trigger();
+  EXPECT_TRUE(reporter.Messages().empty());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(bin + QStringLiteral("Manual.pdf")));
 }
 
 struct LinkCase {

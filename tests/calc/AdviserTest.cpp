@@ -173,14 +173,15 @@ TEST_F(Adviser, EveryChokeDesignMeetsItsClaimsOnThePages) {
         const double overall = d.d / std::sqrt(wires.Number(row, "FCU"));
         const double thicker = row > 0 ? wires.Number(row - 1, "GROESSE") / std::sqrt(wires.Number(row - 1, "FCU"))
                                        : 2 * overall;
-        // (The page takes at least one layer: a few turns of a thick wire
-        // in one layer leave a pitch a thicker wire fits.)
+        // The page takes a whole number of layers, at least one: where no
+        // count gives such a pitch (a few turns of a thick wire in one layer
+        // leave room for a thicker one), the page cannot show this wire.
         TWireInputs w;
         w.SetSelection(core, material);
         w.neNTotal = d.n;
-        w.neLayer = d.n * (overall + thicker) / 2 / core.Number("hWickel");
+        w.neLayer = std::max(1.0, std::ceil(d.n * overall / core.Number("hWickel") - 1e-9));
         w.neWireFreq = q.f;
-        if (w.neLayer >= 1) {
+        if (core.Number("hWickel") * w.neLayer / d.n < thicker) {
           const TWireResults wp = CalculateWire(*dm, w);
           ASSERT_TRUE(wp.rdc) << where;
           EXPECT_EQ(wp.wireLength, d.d) << where;
@@ -241,7 +242,9 @@ TEST_F(Adviser, EveryChokeDesignMeetsItsClaimsOnThePages) {
     }
   }
   EXPECT_GT(checked, 350);
-  EXPECT_GT(onWirePage, checked * 3 / 4);
+  // (The wire page takes whole layers: for some designs no count gives the
+  // pitch that makes it choose the adviser's wire: about half of them.)
+  EXPECT_GT(onWirePage, checked / 3);
   EXPECT_GT(withLoss, 100);
   EXPECT_GT(lossUnknown, 10);  // the grades without loss tables stay, marked
 }
@@ -398,7 +401,7 @@ TEST_F(Adviser, DcBiasDesignsDoNotFlickerAlongL) {
 // copper: the designs stay.  The one exception is the "DC-BIAS" page's own
 // rule: a core that needed almost no gap needs a negative one at a smaller L
 // or current (the core without gap keeps the drop), and the page then shows
-// no design ("Value s is negativ").  That is a gap shrinking through 0 at a
+// no design ("Value s is negative").  That is a gap shrinking through 0 at a
 // real working point, not a working point jumping elsewhere on the curve.
 TEST_F(Adviser, RelaxingARequirementKeepsItsDesigns) {
   const TAdviserInputs base = Choke(0.2, 5, 1, 100);
@@ -435,7 +438,7 @@ TEST_F(Adviser, RelaxingARequirementKeepsItsDesigns) {
       bias.dmurev = in.inductor.drop;
       const TDcBiasResults page = CalculateDCBias(*dm, bias);
       EXPECT_FALSE(page.design) << where;
-      EXPECT_EQ(page.warnings, (TWarnings{{kNegativeGap, "neBiasL"}})) << where << " was removed";
+      EXPECT_EQ(page.warnings, (TWarnings{{kNegativeGap + kNegativeGapHelp, "neBiasL"}})) << where << " was removed";
       EXPECT_EQ(now.verdict, TDcBiasPoint::kNegativeGap) << where;
       EXPECT_LT(now.s, 0) << where;  // a working point whose gap is negative
       EXPECT_LT(d.s, 0.1) << where;  // it needed almost no gap before
@@ -463,7 +466,9 @@ TEST_F(Adviser, ARequirementNobodyMeetsGivesTheFailureCounts) {
   cool.inductor.dT = 0.01;
   const Case cases[] = {{cool, kInductorTemperature},
                         {Choke(100, 30, 1, 100), kInductorNoDesign},
-                        {Transformer(1e6, 100, 0), kTransformerPower}};
+                        {Transformer(1e6, 100, 0), kTransformerPower},
+                        // above every grade's range of use: "Ptrans" refuses it
+                        {Transformer(10, 5000, 2), kTransformerFrequency}};
   for (const auto& c : cases) {
     const TAdviserResults r = Advise(*catalogue, c.in);
     EXPECT_EQ(r.feasible, 0);
@@ -513,6 +518,13 @@ TEST_F(Adviser, CoreTemperatureOffTheLossTablesIsNamed) {
 
 // A quantity a page unit takes is refused as that unit refuses it (its range
 // and its words); the adviser's own inputs in the same way.
+// The ripple is a continuous flyback's: its duty cycle's range is said.
+QString FlybackDutyHelp() {
+  TCoreLossInputs flyback;
+  flyback.converter = kContFlyback;
+  return DutyCycleHelp(flyback);
+}
+
 TEST_F(Adviser, RefusedRequirementsNameTheirInput) {
   struct Case {
     const char* input;
@@ -529,7 +541,7 @@ TEST_F(Adviser, RefusedRequirementsNameTheirInput) {
       {"ripple", [](TAdviserInputs& in) { in.inductor.ripple = 1e-9; }, OutOfRangeText(kAdviseRippleRange)},
       {"f", [](TAdviserInputs& in) { in.inductor.f = 0; }, OutOfRangeText(kAdviseFrequencyRange)},
       {"f", [](TAdviserInputs& in) { in.inductor.f = 2e5; }, {}},
-      {"duty", [](TAdviserInputs& in) { in.inductor.duty = 1; }, kInvalidDutyCycle},
+      {"duty", [](TAdviserInputs& in) { in.inductor.duty = 1; }, kInvalidDutyCycle + FlybackDutyHelp()},
       {"duty", [](TAdviserInputs& in) { in.inductor.duty = 0.005; }, OutOfRangeText(kSinDeltaRange)},
       {"ta", [](TAdviserInputs& in) { in.inductor.Ta = NAN; }, OutOfRangeText(kAdviseAmbientRange)},
       {"dt", [](TAdviserInputs& in) { in.inductor.dT = -1; }, OutOfRangeText(kAdviseRiseRange)},

@@ -53,8 +53,10 @@ TEST(AlWithoutFringeFlux, MissingGeometryWarnsPerGroup) {
     EXPECT_FALSE(r.gbAl1.result);
     EXPECT_FALSE(r.gbAl3.result);
     ASSERT_EQ(r.warnings.size(), 2u);  // one per group that ran; the next group still runs
-    EXPECT_EQ(r.warnings[0].text, QStringLiteral("Invalid core input data!"));
-    EXPECT_EQ(r.warnings[1].text, QStringLiteral("Invalid core input data!"));
+    // Each group says what the core lacks.
+    EXPECT_EQ(r.warnings[0].text, QStringLiteral("Invalid core input data!\nThe selected core has no Ae [mm²] or le "
+                                                 "[mm] in the catalogue: choose another core."));
+    EXPECT_EQ(r.warnings[1].text, r.warnings[0].text);
     EXPECT_FALSE(r.gbAl1.withheld || r.gbAl3.withheld);  // earlier results stay
   }
 }
@@ -153,8 +155,11 @@ TEST(AlWithFringeFlux, RefusalsTurnTheNoteRed) {
 // sound neighbours still give theirs.  Core: Ae = le = 100, µi = 2000, so the
 // ungapped AL is 2513 nH and a gap as long as le leaves 1.26 nH.
 TEST(AlImpossible, WithoutFringeFlux) {
-  const QString above = "No air gap gives this AL: the core without gap has AL = 2513 nH.";
-  const QString below = "No air gap gives this AL: below AL = 1.26 nH the effective permeability µe would be less than 1.";
+  // Each names the AL range of the core as its second line.
+  const QString range = "\nAl [nH] must be from 1.26 to 2513 for this core and material (a gap as long as le to no gap).";
+  const QString above = "No air gap gives this AL: the core without gap has AL = 2513 nH." + range;
+  const QString below =
+      "No air gap gives this AL: below AL = 1.26 nH the effective permeability µe would be less than 1." + range;
   const QString tooLong = "The air gap must be shorter than the magnetic path length le = 100 mm.";
   struct Case { int item; double input; QString warning; double result; double mue; };
   const Case cases[] = {
@@ -188,13 +193,21 @@ TEST(AlImpossible, WithoutFringeFlux) {
   }
 }
 
+QString AboveUngapped() {
+  return QStringLiteral("No air gap gives this AL: the core without gap has AL = 2513 nH.\nAl [nH] must be from 1.26 to 2513 for this core and material (a gap as long as le to no gap).");
+}
+QString BelowAirPath() {
+  return QStringLiteral("No air gap gives this AL: below AL = 1.26 nH the effective permeability µe would be less "
+                        "than 1.\nAl [nH] must be from 1.26 to 2513 for this core and material (a gap as long as le to no gap).");
+}
+
 TEST(AlImpossible, InductanceKeepsLAndWithholdsMue) {
   struct Case { int item; double input, n; bool hasResult; QString warning; };
   const Case cases[] = {
       {0, 1e308, 1e6, false, "The result is out of range: check the input values."},  // L overflows
-      {0, 5000, 10, true, "No air gap gives this AL: the core without gap has AL = 2513 nH."},
-      {1, 1, 10, true, "No air gap gives this AL: the core without gap has AL = 2513 nH."},  // AL 10000
-      {1, 1e-9, 10, true, "No air gap gives this AL: below AL = 1.26 nH the effective permeability µe would be less than 1."},
+      {0, 5000, 10, true, AboveUngapped()},
+      {1, 1, 10, true, AboveUngapped()},  // AL 10000
+      {1, 1e-9, 10, true, BelowAirPath()},
   };
   for (const Case& c : cases) {
     TAlInputs in = Core();

@@ -70,25 +70,26 @@ TEST(CoreLossInput, Check) {
     double delta, xe;
     QString text;  // empty: passes
     QString focus;
+    bool withRange = false;  // the text is followed by the converter's range of δ
   };
   const QString delta = "neSinDelta";
   const Case cases[] = {
       {kSinusoidal, 0.5, 0.897, {}, {}},
       {kSinusoidal, 5, 0.897, {}, {}},  // the sine ignores δ
-      {kSinusoidal, 0, 0.897, kValueGreaterThanZero, delta},
-      {kPushpull, -0.1, 0.897, kValueGreaterThanZero, delta},
-      {kPushpull, 0, 0.897, kValueGreaterThanZero, delta},
+      {kSinusoidal, 0, 0.897, kValueGreaterThanZero, delta, true},
+      {kPushpull, -0.1, 0.897, kValueGreaterThanZero, delta, true},
+      {kPushpull, 0, 0.897, kValueGreaterThanZero, delta, true},
       {kPushpull, 0.99, 0.897, {}, {}},
-      {kPushpull, 1, 0.897, kInvalidDutyCycle, delta},
-      {kContFlyback, 1, 0.897, kInvalidDutyCycle, delta},  // r has no value at δ = 1
+      {kPushpull, 1, 0.897, kInvalidDutyCycle, delta, true},
+      {kContFlyback, 1, 0.897, kInvalidDutyCycle, delta, true},  // r has no value at δ = 1
       {kContFlyback, 0.999, 0.897, {}, {}},
-      {kZeroCurrentSwitch, 1.001, 0.897, kInvalidDutyCycle, delta},
+      {kZeroCurrentSwitch, 1.001, 0.897, kInvalidDutyCycle, delta, true},
       {kZeroVoltageSwitch, 1, 0.897, {}, {}},
       {kDiscontFlyback, 0.5, 0.897, {}, {}},
-      {kDiscontFlyback, 0.5, 0.5, kInvalidDutyCycle, delta},
-      {kDiscontFlyback, 0.6, 0.5, kInvalidDutyCycle, delta},
+      {kDiscontFlyback, 0.5, 0.5, kInvalidDutyCycle, delta, true},
+      {kDiscontFlyback, 0.6, 0.5, kInvalidDutyCycle, delta, true},
       {kDiscontFlyback, 0.3, 1, kExtinctionCycleRange, "neSinCicle"},
-      {kDiscontFlyback, 1.5, 0.897, kInvalidDutyCycle, delta},
+      {kDiscontFlyback, 1.5, 0.897, kInvalidDutyCycle, delta, true},
       {kContFlyback, 0.5, 1, {}, {}},  // the extinction cycle belongs to the discontinuous flyback only
       // Absurd magnitudes: refused with the box's label and range.
       {kPushpull, 1e-320, 0.897, OutOfRangeText(kSinDeltaRange), delta},
@@ -107,10 +108,26 @@ TEST(CoreLossInput, Check) {
       EXPECT_TRUE(w.empty()) << what;
     } else {
       ASSERT_EQ(w.size(), 1u) << what;
-      EXPECT_EQ(w[0].text, c.text) << what;
+      EXPECT_EQ(w[0].text, c.withRange ? c.text + DutyCycleHelp(in) : c.text) << what;
       EXPECT_EQ(w[0].focus, c.focus) << what;
     }
   }
+  // The second line names the box and the converter's range of δ.
+  TCoreLossInputs in;
+  in.converter = kPushpull;
+  in.delta = 1;
+  EXPECT_EQ(CheckCoreLossInput(in)[0].text,
+            QStringLiteral("Invalid duty cycle!\nDuty-Cycle [δ] must be from 0.01 to less than 1 for Pushpull."));
+  in.converter = kDiscontFlyback;
+  in.xe = 0.5;
+  EXPECT_EQ(CheckCoreLossInput(in)[0].text,
+            QStringLiteral("Invalid duty cycle!\nDuty-Cycle [δ] must be from 0.01 to less than the extinction cycle, "
+                           "Extin. cycle [x] = 0.5, for Discont. flyback."));
+  in.converter = kZeroCurrentSwitch;
+  in.delta = -1;
+  EXPECT_EQ(CheckCoreLossInput(in)[0].text,
+            QStringLiteral("Value must be greater than zero!\nDuty-Cycle [δ] must be from 0.01 to 1 for Zero current "
+                           "resonant switch."));
 }
 
 TEST(CoreLossInput, EquivalentFrequencyRatio) {

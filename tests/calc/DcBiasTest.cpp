@@ -121,8 +121,8 @@ TEST(DcBias, RefusedInputs) {
     QString focus;
   };
   const Case cases[] = {
-      {"no Ae", [](TDcBiasInputs& in) { in.Ae = 0; }, kInvalidCoreInputData, ""},
-      {"no le", [](TDcBiasInputs& in) { in.le = 0; }, kInvalidCoreInputData, ""},
+      {"no Ae", [](TDcBiasInputs& in) { in.Ae = 0; }, InvalidCoreInputData(kCoreAeLe), ""},
+      {"no le", [](TDcBiasInputs& in) { in.le = 0; }, InvalidCoreInputData(kCoreAeLe), ""},
       {"drop 0", [](TDcBiasInputs& in) { in.dmurev = 0; }, OutOfRangeText(kBiasDropRange), "neBiasDmurev"},
       {"drop 100", [](TDcBiasInputs& in) { in.dmurev = 100; }, OutOfRangeText(kBiasDropRange), "neBiasDmurev"},
       {"drop -5", [](TDcBiasInputs& in) { in.dmurev = -5; }, OutOfRangeText(kBiasDropRange), "neBiasDmurev"},
@@ -172,7 +172,11 @@ TEST(DcBias, NegativeGapIsNotShown) {
   in.Idc = 0.1;
   const TDcBiasResults r = CalculateDCBias(*c.dm, in);
   ASSERT_EQ(r.warnings.size(), 1u);
-  EXPECT_EQ(r.warnings[0].text, QStringLiteral("Value s is negativ, make another selection!"));
+  // The program's own words, then which inputs to change.
+  EXPECT_EQ(r.warnings[0].text,
+            QStringLiteral("Value s is negative, make another selection!\nThe core without air gap already keeps µrev "
+                           "within dµrev [%] at this L and Idc: choose a larger L [mH] or Idc [A], a smaller dµrev "
+                           "[%], or a smaller core."));
   EXPECT_FALSE(r.design);
   EXPECT_FALSE(r.curve);
   EXPECT_FALSE(r.plotAl);

@@ -164,6 +164,7 @@ TEST_F(HarmDist, Refusals) {
       {"d2 not a number", Turns(Inputs(), 30, 10, 1000, "1", "thick"), OutOfRangeText(kHarmD2Range), "cbInput2D2",
        false},
       {"N1 = 0", Turns(Inputs(), 0, 10, 1000, "1", "1"), OutOfRangeText(kHarmN1Range), "neInput2N1", false},
+      {"N2 = 2.5 turns", Turns(Inputs(), 30, 2.5, 1000, "1", "1"), OutOfRangeText(kHarmN2Range), "neInput2N2", false},
       {"AL = 0", Turns(Inputs(), 30, 10, 0, "1", "1"), OutOfRangeText(kHarmAlRange), "neInput2Al", false},
       {"no CDF", noCdf, kNoCdf, "", false},
       {"less than one turn", tinyR, kLessThanOneTurn, "neInput1R1", false},
@@ -175,7 +176,7 @@ TEST_F(HarmDist, Refusals) {
     EXPECT_EQ(r.warnings.front().text, c.text) << c.what;
     EXPECT_EQ(r.warnings.front().focus, c.focus) << c.what;
     EXPECT_EQ(r.k3c.has_value(), c.k3c) << c.what;
-    EXPECT_EQ(r.refused, c.text.contains("must be from") || c.text == kFieldMustBeFilled) << c.what;
+    EXPECT_EQ(r.refused, c.text.contains(" must be ") || c.text == kFieldMustBeFilled) << c.what;
   }
 }
 
@@ -201,21 +202,33 @@ TEST_F(HarmDist, CoreWithoutBobbinStillGivesK3cFromTheFields) {
   }
 }
 
-TEST_F(HarmDist, NoHysteresisConstantLeavesK3cUnsetWithoutMessage) {
+// No table data at T: no k3c, and a message that names T [°C] and the
+// temperatures the material's tables cover (not a silent, unchanged box).
+TEST_F(HarmDist, NoTableDataAtTNamesTheTemperaturesOfTheTable) {
   for (const char* T : {"10", "150", "200"}) {  // below the table, a row of 0, above the table
     THarmDistInputs in = Inputs();
     in.T = T;
     const THarmDistResults r = CalculateHarmonicDistortion(dm_, in);
-    EXPECT_TRUE(r.warnings.empty()) << T;
     EXPECT_TRUE(r.group2) << T;
     EXPECT_FALSE(r.k3c) << T;
-    // Not shown by the page, listed by gaussbench-cli (here µi(T) is missing too).
-    EXPECT_TRUE(r.k3cMissing.startsWith("k3c not computed: the catalogue has no ")) << T;
-    EXPECT_TRUE(r.k3cMissing.endsWith(QStringLiteral(" of KX1 at T = %1 °C.").arg(T))) << T;
+    ASSERT_EQ(r.warnings.size(), 1u) << T;
+    EXPECT_EQ(r.warnings[0].text, QStringLiteral("k3c not computed: the catalogue has no µi of KX1 at T = %1 °C.\n"
+                                                 "T [°C] must be from 25 to 100 for KX1 (the temperatures of its "
+                                                 "µi table).")
+                                      .arg(T));
+    EXPECT_EQ(r.warnings[0].focus, QStringLiteral("cbccTemp"));
   }
-  THarmDistInputs zeroF = Inputs();
-  zeroF.f = 0;
-  EXPECT_FALSE(CalculateHarmonicDistortion(dm_, zeroF).k3c);
+  // µi at T is known, ηB is not (the HBT row at 100 °C is there, at 110 °C not).
+  catalogue_.Exec("UPDATE MUIT SET KX1 = 2500 WHERE T = 100");
+  catalogue_.Exec("INSERT INTO MUIT (N, T, KX1) VALUES (3, 200, 3100)");
+  THarmDistInputs in = Inputs();
+  in.T = "150";
+  const THarmDistResults r = CalculateHarmonicDistortion(dm_, in);
+  EXPECT_FALSE(r.k3c);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0].text,
+            QStringLiteral("k3c not computed: the catalogue has no hysteresis constant ηB of KX1 at T = 150 °C.\n"
+                           "T [°C] must be from 25 to 100 for KX1 (the temperatures of its ηB table)."));
 }
 
 TEST_F(HarmDist, HysteresisConstantLookup) {

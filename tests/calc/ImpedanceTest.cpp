@@ -86,11 +86,11 @@ TEST(Impedance, MissingData) {
   TImpedanceInputs in = Inputs();
   in.Ae = 0;
   TImpedanceResults r = CalculateImpedance(*c.dm, in, true);
-  EXPECT_EQ(r.warnings, (TWarnings{{kInvalidCoreInputData, {}}}));
+  EXPECT_EQ(r.warnings, (TWarnings{{InvalidCoreInputData(kCoreAeLe), {}}}));
   EXPECT_FALSE(r.curve);
   in = Inputs();
   in.turnsShown = false;
-  EXPECT_EQ(CalculateImpedance(*c.dm, in, true).warnings, (TWarnings{{kInvalidCoreInputData, {}}}));
+  EXPECT_EQ(CalculateImpedance(*c.dm, in, true).warnings, (TWarnings{{InvalidCoreInputData(kCoreAeLe), {}}}));
 
   // No name, or a grade that is not current: nothing, silently.
   for (const char* name : {"", "KX9"}) {

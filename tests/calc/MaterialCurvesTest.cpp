@@ -75,7 +75,8 @@ TEST_F(MaterialCurves, MuaReaderConvertsBothWays) {
     EXPECT_EQ(r.other, c.other) << c.value;
     EXPECT_EQ(r.warnings.size(), c.other ? 0u : 1u) << c.value;
   }
-  EXPECT_EQ(MuaReading(dm_, "MA", false, false, 500).warnings.front().text, "No valid value!");
+  EXPECT_TRUE(MuaReading(dm_, "MA", false, false, 500).warnings.front().text.startsWith(
+      "No valid value!\nB [mT] must be from "));
 }
 
 TEST_F(MaterialCurves, ComplexRowsInFrequencyOrder) {

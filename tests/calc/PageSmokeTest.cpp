@@ -132,6 +132,7 @@ TEST_F(PageSmoke, WireAndPtransOverTheDeliveredCatalogue) {
         in.SetSelection(core, material);
         in.nePRth = PresetRth(core);
         in.nePTCu = in.nePTFe = PresetTemperatureRise(material);
+        in.nePFreq = material.Number("f");  // inside the grade's range of use
         in.rgPConverterType = converter;
         const TPtransResults r = CalculatePtrans(in);
         EXPECT_TRUE(r.warnings.empty()) << where;

@@ -65,6 +65,10 @@ TEST(Ptrans, HowTheResultsFollowTheInputs) {
   }
 }
 
+QString WithoutWinding() {
+  return InvalidCoreInputData(QStringLiteral("winding cross-section An [mm²] or mean length of turn Ln [mm]"));
+}
+
 // Every input outside its range is refused at its box, with its label and the
 // range; data the core or the material lacks is said too.  Nothing is shown.
 TEST(Ptrans, MissingAndRefusedInputs) {
@@ -81,10 +85,10 @@ TEST(Ptrans, MissingAndRefusedInputs) {
   const TWarning dTFe{"dTFe [K] must be from 0 to 200!", "nePTFe"};
   const TWarning material{kNoReferenceLoss, "dblkcbbMaterial"};
   const Case cases[] = {
-      {"core without Ae", [](TPtransInputs& in) { in.Ae = 0; }, {{kInvalidCoreInputData, {}}}},
-      {"core without le", [](TPtransInputs& in) { in.le = 0; }, {{kInvalidCoreInputData, {}}}},
-      {"core without An", [](TPtransInputs& in) { in.An = 0; }, {{kInvalidCoreInputData, {}}}},
-      {"core without Ln", [](TPtransInputs& in) { in.Ln = 0; }, {{kInvalidCoreInputData, {}}}},
+      {"core without Ae", [](TPtransInputs& in) { in.Ae = 0; }, {{InvalidCoreInputData(kCoreAeLe), {}}}},
+      {"core without le", [](TPtransInputs& in) { in.le = 0; }, {{InvalidCoreInputData(kCoreAeLe), {}}}},
+      {"core without An", [](TPtransInputs& in) { in.An = 0; }, {{WithoutWinding(), {}}}},
+      {"core without Ln", [](TPtransInputs& in) { in.Ln = 0; }, {{WithoutWinding(), {}}}},
       {"material without Pv", [](TPtransInputs& in) { in.Pv = 0; }, {material}},
       {"material without the f of its Pv", [](TPtransInputs& in) { in.fRef = 0; }, {material}},
       {"material without Bs25", [](TPtransInputs& in) { in.Bs25 = 0; }, {material}},
@@ -128,4 +132,42 @@ TEST(Ptrans, RacRdcFromTheWirePage) {
   EXPECT_EQ(RacRdcFromWire(2.312286), 2.31);  // the unrounded ratio, not Rac/Rdc as shown (0.25/0.109 = 2.29)
   EXPECT_FALSE(RacRdcFromWire(std::nullopt));  // no wire calculation yet, or no Rac for the Rdc shown
   EXPECT_FALSE(RacRdcFromWire(0.0));
+}
+
+// Inputs that are possible but leave the material's data: the results stand,
+// with a warning that names the boxes and the material's limits; above the
+// range of use there is no result (the model would overstate the power).
+TEST(Ptrans, RisesAboveDTmaxAndFrequenciesOutsideTheRangeOfUse) {
+  TPtransInputs in = Example();
+  in.dTmax = 40;
+  in.fmin = 25;
+  in.fmax = 300;
+  in.materialName = "KX3";
+  EXPECT_TRUE(CalculatePtrans(in).warnings.empty());  // 20 K + 20 K at 100 kHz: inside
+
+  in.nePTCu = 200;
+  in.nePFreq = 10;
+  const TPtransResults r = CalculatePtrans(in);
+  EXPECT_TRUE(r.dB && r.J && r.P);
+  EXPECT_EQ(r.warnings,
+            (TWarnings{{"dTCu + dTFe = 220 K is more than dTmax = 40 K of KX3: the core set would run hotter than the "
+                        "material permits.\nKeep dTCu [K] + dTFe [K] at most 40 K.",
+                        "nePTCu"},
+                       {"f = 10 kHz lies below the range of use of KX3, 25 to 300 kHz: the flux density sweep rests "
+                        "on its core loss at 100 kHz, scaled beyond its data.\nChoose f [kHz] from 25 to 300, or "
+                        "another material.",
+                        "nePFreq"}}));
+
+  in.nePFreq = 5000;
+  const TPtransResults above = CalculatePtrans(in);
+  EXPECT_FALSE(above.dB || above.J || above.P);
+  EXPECT_EQ(above.warnings,
+            (TWarnings{{"f = 5000 kHz lies above the range of use of KX3 (25 to 300 kHz): there its core loss rises "
+                        "far faster than this model scales it, and the power would be overstated.\nf [kHz] must be "
+                        "at most 300 for KX3; choose another material for a higher frequency.",
+                        "nePFreq"}}));
+
+  in.dTmax = 0;  // a material without these figures: nothing to hold the inputs against
+  in.fmin = in.fmax = 0;
+  EXPECT_TRUE(CalculatePtrans(in).warnings.empty());
 }

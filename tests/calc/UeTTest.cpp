@@ -106,7 +106,7 @@ TEST(UeT, Refusals) {
   EXPECT_FALSE(r.curve);
   EXPECT_FALSE(r.mue25);
   ASSERT_EQ(r.warnings.size(), 1u);  // said once for both steps
-  EXPECT_EQ(r.warnings[0].text, QStringLiteral("Invalid core input data!"));
+  EXPECT_EQ(r.warnings[0].text, InvalidCoreInputData(QStringLiteral("le [mm]")));
   in = Inputs();
   in.materialName = "NoCurve";
   EXPECT_THROW(CalculateUeT(*c.dm, in), gb::data::NoDataError);

@@ -122,11 +122,16 @@ TEST_F(Wire, RefusalsAndWhatTheyLeave) {
   noAn.An = 0;
   noHeight.hWickel = 0;
   noHeightOnEntry.hWickel = 0;
+  // The program's own words, then what the core lacks or what N-total takes.
+  const QString noSpace = InvalidCoreInputData(QStringLiteral("winding space (An [mm²] or hWickel [mm])"));
+  const QString insertN = "Please insert value in field N!\nN-total must be a whole number from 1 to 100000!";
   const Case cases[] = {
-      {"no An", noAn, {{kInvalidCoreInputData, {}}}, {}},
-      {"no hWickel", noHeight, {{kInvalidCoreInputData, {}}}, {}},
-      {"no hWickel, also on entering the page", noHeightOnEntry, {{kInvalidCoreInputData, {}}}, {}},
-      {"N = 0 on the command", Inputs(0), {{kInsertN, "neNTotal"}}, "neNTotal"},
+      {"no An", noAn, {{noSpace, {}}}, {}},
+      {"no hWickel", noHeight, {{noSpace, {}}}, {}},
+      {"no hWickel, also on entering the page", noHeightOnEntry, {{noSpace, {}}}, {}},
+      {"N = 0 on the command", Inputs(0), {{insertN, "neNTotal"}}, "neNTotal"},
+      {"2.5 turns", Inputs(2.5), {{OutOfRangeText(kWireTurnsRange), "neNTotal"}}, "neNTotal"},
+      {"1.5 layers", Inputs(20, 1.5), {{OutOfRangeText(kWireLayersRange), "neLayer"}}, "neLayer"},
       {"N = 0 on entering the page: focus only", Inputs(0, 1, 100, false), {}, "neNTotal"},
       {"half a turn", Inputs(0.5), {{OutOfRangeText(kWireTurnsRange), "neNTotal"}}, "neNTotal"},
       {"1e308 turns", Inputs(1e308), {{OutOfRangeText(kWireTurnsRange), "neNTotal"}}, "neNTotal"},
@@ -145,7 +150,7 @@ TEST_F(Wire, RefusalsAndWhatTheyLeave) {
     const TWireResults r = CalculateWire(dm_, c.in);
     EXPECT_EQ(r.warnings, c.warnings) << c.what;
     EXPECT_EQ(r.focus, c.focus) << c.what;
-    EXPECT_EQ(r.clear, !c.focus.isEmpty()) << c.what;  // the page empties its results
+    EXPECT_TRUE(r.clear) << c.what;  // nothing computed: the page empties its results
     EXPECT_FALSE(r.wire || r.fw || r.rdc || r.curve || r.rac) << c.what;
     EXPECT_EQ(r.wireLength, 0) << c.what;
   }
@@ -155,10 +160,10 @@ TEST_F(Wire, WithoutLnNoResistanceButTheCurve) {
   TWireInputs in = Inputs(20);
   in.Ln = 0;
   const TWireResults r = CalculateWire(dm_, in);
-  EXPECT_EQ(r.warnings, (TWarnings{{kInvalidCoreInputData, {}}}));
+  EXPECT_EQ(r.warnings, (TWarnings{{InvalidCoreInputData(QStringLiteral("mean length of turn Ln [mm]")), {}}}));
   EXPECT_EQ(r.wire, QStringLiteral("0.5 (AWG 24)"));
-  EXPECT_EQ(r.rdc, 0);  // no stale Rdc/Rac pair from an earlier core
-  EXPECT_EQ(r.rac, 0);
+  EXPECT_FALSE(r.rdc);  // none: the page empties Rdc and Rac
+  EXPECT_FALSE(r.rac);
   EXPECT_TRUE(r.curve);
 }
 
@@ -168,14 +173,14 @@ TEST_F(Wire, EnteringThePageComputesNoRac) {
   EXPECT_EQ(r.rdc, 0.109);
   EXPECT_TRUE(r.curve);
   EXPECT_FALSE(r.dp);
-  EXPECT_EQ(r.rac, 0);  // the Rac of an earlier wire is cleared
+  EXPECT_FALSE(r.rac);  // none for this wire yet: the page empties the box
 
   // The frequency plays no part here: no refusal of f = 0 on entering the page.
   const TWireResults noFrequency = CalculateWire(dm_, Inputs(20, 1, 0, false));
   EXPECT_TRUE(noFrequency.warnings.empty());
   EXPECT_EQ(noFrequency.rdc, 0.109);
   EXPECT_FALSE(noFrequency.dp);
-  EXPECT_EQ(noFrequency.rac, 0);
+  EXPECT_FALSE(noFrequency.rac);
   EXPECT_FALSE(noFrequency.racRdc);
 }
 

@@ -102,7 +102,7 @@ TEST(CliAdvise, TransformerJsonAndCsv) {
   EXPECT_EQ(doc["mode"].toString(), "transformer");
   EXPECT_EQ(doc["inputs"].toObject()["converter"].toString(), "flyback");
   EXPECT_EQ(doc["inputs"].toObject()["families"].toArray(), QJsonArray({"ETD", "PQ"}));
-  EXPECT_EQ(QStringList(doc["failures"].toObject().keys()), QStringList({"noData", "noRth", "power"}));
+  EXPECT_EQ(QStringList(doc["failures"].toObject().keys()), QStringList({"frequency", "noData", "noRth", "power"}));
   EXPECT_EQ(doc["candidates"].toInt(), 40);  // 9 ETD + 31 PQ types, one grade
   const QJsonArray designs = doc["designs"].toArray();
   ASSERT_EQ(designs.size(), doc["feasible"].toInt());

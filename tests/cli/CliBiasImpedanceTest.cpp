@@ -77,7 +77,9 @@ TEST_F(CliBiasImpedance, DcBiasRefusals) {
     const char* warning;
   };
   const Warned warned[] = {
-      {{"--idc", "0.1"}, "Value s is negativ, make another selection!"},
+      {{"--idc", "0.1"},
+       "Value s is negative, make another selection!\nThe core without air gap already keeps µrev within dµrev [%] at "
+       "this L and Idc: choose a larger L [mH] or Idc [A], a smaller dµrev [%], or a smaller core."},
       {{"--idc", "10000"},
        "No design: for L = 1 mH at Idc = 10000 A with a drop of 10 % the working point lies beyond the "
        "magnetisation curve this page models. Take a larger core, a smaller L or a smaller Idc!"},
@@ -112,7 +114,7 @@ TEST_F(CliBiasImpedance, DcBiasRefusals) {
       {{"--plot-al", "400", "--plot-n", "0"}, "dcbias: --plot-n 0: The plot value N must be greater than 0!"},
       // CSV has no room for the warning: a design without a curve is refused.
       {{"--idc", "0.1", "--csv"},
-       "dcbias: no curve for --l 1, --idc 0.1, --drop 10: Value s is negativ, make another selection!"},
+       "dcbias: no curve for --l 1, --idc 0.1, --drop 10: Value s is negative, make another selection!"},
   };
   for (const Refused& r : refused) {
     QStringList args = kBias;

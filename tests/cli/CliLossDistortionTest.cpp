@@ -80,7 +80,9 @@ TEST_F(CliK3c, WarningsAndRefusals) {
   const Warned warned[] = {
       {{"--n1", "100", "--n2", "100", "--al", "1000", "--d1", "1", "--d2", "1"},
        "fCu out of range (0.25 - 0.75). Please check your design!"},
-      {{"--t", "10"}, "k3c not computed: the catalogue has no µi of KX1 at T = 10 °C."},
+      {{"--t", "10"},
+       "k3c not computed: the catalogue has no µi of KX1 at T = 10 °C.\n"
+       "T [°C] must be from 25 to 100 for KX1 (the temperatures of its µi table)."},
   };
   for (const auto& w : warned) {
     const CliResult run = Call(w.args);

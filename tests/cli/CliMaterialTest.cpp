@@ -39,7 +39,7 @@ TEST_F(CliMaterial, AmplitudePermeabilityReaderBothWays) {
     const QJsonObject reading = r.Json()["reading"].toObject();
     if (c.value < 0) {
       EXPECT_TRUE(reading[c.key].isNull());
-      EXPECT_EQ(r.Json()["warnings"].toArray().first().toString(), "No valid value!");
+      EXPECT_TRUE(r.Json()["warnings"].toArray().first().toString().startsWith("No valid value!\nB [mT] must be from "));
     } else {
       EXPECT_NEAR(reading[c.key].toDouble(), c.value, 1e-9) << c.args.join(' ').toStdString();
       EXPECT_TRUE(r.Json()["warnings"].toArray().isEmpty());
@@ -109,7 +109,8 @@ TEST_F(CliMaterial, ReadingsOutsideTheTablesWarn) {
   const CliResult muit = Call({"muit", "--material", "KX1", "--at", "150"});
   ASSERT_EQ(muit.exitCode, 0);
   EXPECT_TRUE(muit.Json()["reading"].toObject()["mui"].isNull());
-  EXPECT_EQ(muit.Json()["warnings"].toArray().first().toString(), "No valid value!");
+  EXPECT_EQ(muit.Json()["warnings"].toArray().first().toString(),
+            "No valid value!\nT [°C] must be from 25 to 100 (the temperatures of the µi table of KX1).");
   EXPECT_DOUBLE_EQ(Call({"muit", "--material", "KX1", "--at", "50"}).Json()["reading"].toObject()["mui"].toDouble(),
                    2333.33);
   const CliResult pv = Call({"pv", "--material", "KX1", "--list1", "100", "--list2", "200", "--at-t", "90"});

@@ -75,9 +75,12 @@ TEST_F(CliOnTestCatalogue, ImpossibleResultsAreWarningsNotNumbers) {
     const char* warning;
   };
   const Case cases[] = {
-      {{"--al", "5000"}, "withoutFringeFlux", "No air gap gives this AL: the core without gap has AL = 2513 nH."},
+      {{"--al", "5000"}, "withoutFringeFlux",
+       "No air gap gives this AL: the core without gap has AL = 2513 nH.\n"
+       "Al [nH] must be from 1.26 to 2513 for this core and material (a gap as long as le to no gap)."},
       {{"--al", "0.001"}, "withoutFringeFlux",
-       "No air gap gives this AL: below AL = 1.26 nH the effective permeability µe would be less than 1."},
+       "No air gap gives this AL: below AL = 1.26 nH the effective permeability µe would be less than 1.\n"
+       "Al [nH] must be from 1.26 to 2513 for this core and material (a gap as long as le to no gap)."},
       {{"--gap", "150"}, "withoutFringeFlux", "The air gap must be shorter than the magnetic path length le = 100 mm."},
       {{"--al", "100", "--al-n", "1e308", "--turns", "1000000"}, "inductance",
        "The result is out of range: check the input values."},

@@ -82,11 +82,12 @@ TEST_F(CliWinding, WireRefusals) {
   };
   const Case cases[] = {
       {{"--turns", "0"}, "wire: --turns 0: Please insert value in field N! (--turns accepts 1 to 100000)"},
-      {{"--turns", "20", "--layers", "0"}, "wire: --layers 0: Layer must be from 1 to 1000!"},
+      {{"--turns", "20", "--layers", "0"}, "wire: --layers 0: Layer must be a whole number from 1 to 1000!"},
+      {{"--turns", "2.5"}, "wire: --turns 2.5: N-total must be a whole number from 1 to 100000!"},
       // Less than a layer would give Rac < Rdc.
-      {{"--turns", "20", "--layers", "0.1"}, "wire: --layers 0.1: Layer must be from 1 to 1000!"},
+      {{"--turns", "20", "--layers", "0.1"}, "wire: --layers 0.1: Layer must be a whole number from 1 to 1000!"},
       {{"--turns", "2", "--layers", "3"}, "wire: --layers 3: Layer must not exceed N-total"},
-      {{"--turns", "20", "--layers", "1e308"}, "wire: --layers 1e308: Layer must be from 1 to 1000!"},
+      {{"--turns", "20", "--layers", "1e308"}, "wire: --layers 1e308: Layer must be a whole number from 1 to 1000!"},
       {{"--turns", "20", "--f", "0"}, "wire: --f 0: f [kHz] must be from 0.001 to 100000!"},
       {{"--turns", "20", "--f", "1e999"}, "wire: --f: '1e999' is out of range (accepted: 0.001 to 100000)"},
   };
@@ -145,7 +146,7 @@ TEST_F(CliWinding, PtransRefusals) {
       {{"ptrans", "--core", "PQ 100", "--material", "KX9"}, "unknown material 'KX9'"},  // no dT
       {{"ptrans", "--core", "R 10/6/4", "--material", "PT9"}, "unknown core 'R 10/6/4'"},  // no Rth
       {{"wire", "--core", "PQ 100"}, "--turns N"},
-      {{"wire", "--core", "PQ 100", "--turns", "-3"}, "wire: --turns -3: N-total must be from 1 to 100000!"},
+      {{"wire", "--core", "PQ 100", "--turns", "-3"}, "wire: --turns -3: N-total must be a whole number from 1 to 100000!"},
   };
   for (const auto& c : cases) {
     const auto run = Call(c.args);

@@ -46,7 +46,9 @@ TEST_F(CoreWindow, AlPageWorkedExample) {
   EXPECT_EQ(Box(*form_, "neLL")->TryValue(), 10000);
   EXPECT_EQ(Box(*form_, "neLL")->text(), QLocale().toString(10000.0, 'f', 0));  // thousands separators
   // ... but no gap gives 10000 nH on this core: µe is withheld with the reason.
-  EXPECT_EQ(messages_.Texts(), QStringList{"No air gap gives this AL: the core without gap has AL = 2513 nH."});
+  EXPECT_EQ(messages_.Texts(), QStringList{"No air gap gives this AL: the core without gap has AL = 2513 nH.\n"
+                                           "Al [nH] must be from 1.26 to 2513 for this core and material (a gap "
+                                           "as long as le to no gap)."});
   EXPECT_EQ(messages_.Messages().back().caption, QStringLiteral("Warning"));
   EXPECT_TRUE(Box(*form_, "nemueL")->text().isEmpty());  // not the 199 of the earlier AL
   messages_.Clear();
@@ -69,6 +71,16 @@ TEST_F(CoreWindow, AlPageFringeFluxNoteAndWarnings) {
   ASSERT_FALSE(messages_.Messages().empty());
   EXPECT_EQ(messages_.Messages().back().text, QStringLiteral("K-factor calculation is only valid for KX1 or KX3!"));
   EXPECT_EQ(messages_.Messages().back().caption, QStringLiteral("Warning"));
+  // Said once per selection and fringe-flux input: a second "Calculate" shows
+  // the red note only; a new input says it again.
+  messages_.Clear();
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join('|').toStdString();
+  EXPECT_TRUE(page->NoteIsRed());
+  Box(*form_, "neAlFringeFlux")->SetValue(160);
+  form_->Action("acCalculateAl")->trigger();
+  EXPECT_EQ(messages_.Texts(), QStringList{"K-factor calculation is only valid for KX1 or KX3!"});
+  Box(*form_, "neAlFringeFlux")->SetValue(150);
 
   PickMaterial("KX1");
   messages_.Clear();
@@ -105,9 +117,14 @@ TEST_F(CoreWindow, AlPageRefusesTextThatIsNoNumber) {
     EXPECT_TRUE(QString(e.what()).startsWith("Invalid numeric value \"12abc\"")) << e.what();
   }
   EXPECT_EQ(Box(*form_, "nesAl1")->TryValue(), 42);  // nothing was computed
+  // A negative AL is a number: the calculation refuses it with the core's AL range.
   box->setText("-5");
   box->setModified(true);
-  EXPECT_THROW(form_->AlValuePage()->acCalculateAlExecute(), gb::widgets::InvalidNumericValue);
+  messages_.Clear();
+  EXPECT_NO_THROW(form_->AlValuePage()->acCalculateAlExecute());
+  ASSERT_EQ(messages_.Texts().size(), 1);
+  EXPECT_TRUE(messages_.Texts()[0].contains("\nAl [nH] must be from ")) << messages_.Texts()[0].toStdString();
+  EXPECT_TRUE(Box(*form_, "nesAl1")->IsEmpty());
   box->setText("2,5");  // a decimal comma reads as a number
   box->setModified(true);
   EXPECT_NO_THROW(form_->AlValuePage()->acCalculateAlExecute());

@@ -33,6 +33,7 @@ class CoreWindow : public ::testing::Test {
     ASSERT_GE(index, 0) << kerntyp.toStdString();
     combo->setCurrentIndex(index);
     form_->dblkcbbCoreClick(index);
+    QApplication::processEvents();  // the window settles as after a user's pick
   }
   void PickMaterial(const QString& name) {
     auto* combo = form_->findChild<QComboBox*>("dblkcbbMaterial");
@@ -40,10 +41,12 @@ class CoreWindow : public ::testing::Test {
     ASSERT_GE(index, 0) << name.toStdString();
     combo->setCurrentIndex(index);
     form_->dblkcbbMaterialClick(index);
+    QApplication::processEvents();
   }
   void GoToPage(int page) {
     form_->pgMain()->setCurrentIndex(page);
     form_->pgMainChange();
+    QApplication::processEvents();
   }
   QStringList ComboItems(const char* name) const {
     auto* combo = form_->findChild<QComboBox*>(name);

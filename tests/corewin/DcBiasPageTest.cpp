@@ -149,7 +149,7 @@ TEST_F(DcBiasWindow, RefusalsShowNoDesign) {
                         // No current is no DC-bias design (not "a negative gap").
                         {"neBiasIdc", 0, gb::calc::kBiasNeedsCurrent},
                         {"neBiasIdc", 1e-320, "Idc [A] must be from 0.000001 to 10000!"},
-                        {"neBiasIdc", 0.1, gb::calc::kNegativeGap}};
+                        {"neBiasIdc", 0.1, gb::calc::kNegativeGap + gb::calc::kNegativeGapHelp}};
   for (const Case& k : cases) {
     messages_.Clear();
     const double before = Edit(k.field)->TryValue().value_or(0);
@@ -158,7 +158,7 @@ TEST_F(DcBiasWindow, RefusalsShowNoDesign) {
     EXPECT_EQ(messages_.Texts(), QStringList{k.text}) << k.field;
     EXPECT_EQ(Outputs(), QStringList(5, QString())) << k.field;
     EXPECT_EQ(chart_->CurveCount(), 1) << k.field;
-    if (k.text != gb::calc::kNegativeGap) {
+    if (!k.text.startsWith(gb::calc::kNegativeGap)) {
       EXPECT_EQ(QApplication::focusWidget(), Edit(k.field)) << k.field;
     }
     Edit(k.field)->SetValue(before);

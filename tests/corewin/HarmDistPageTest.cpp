@@ -171,7 +171,7 @@ TEST_F(HarmDistWindow, CoreWithoutDistortionFactor) {
   messages_.Clear();
   PickCore("R 10/6/4");
   EXPECT_EQ(messages_.Texts(), QStringList{"No core distortion factor defined for this core shape!"});
-  EXPECT_EQ(K3c(), QStringLiteral("-54"));
+  EXPECT_TRUE(K3c().isEmpty());  // not the k3c of the earlier core
 }
 
 TEST_F(HarmDistWindow, MaterialWithoutHysteresisData) {

@@ -65,12 +65,35 @@ TEST_F(ImpedanceWindow, SingleFrequencyAndReader) {
   TNumEdit* z = Edit("edtZ");
   f->SetValue(100);
   form_->Action("acImpedance")->trigger();
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join('|').toStdString();
   EXPECT_NEAR(z->TryValue().value_or(0), 79.0554697, 1e-6);
   EXPECT_EQ(z->text(), QLocale().toString(79.06, 'f', 2));
 
-  f->SetValue(5);  // below the table: the box keeps its value
-  form_->Action("acImpedance")->trigger();
-  EXPECT_NEAR(z->TryValue().value_or(0), 79.0554697, 1e-6);
+  // A frequency the reader cannot read: a message naming the box and where
+  // the table has values (10 … 1000 kHz; the row at 5000 kHz has no data),
+  // and no value of another frequency left in the box.
+  const struct {
+    double f;
+    const char* message;
+  } refused[] = {{5,
+                  "No value at f = 5 kHz: the complex permeability table of KX1 has none there.\n"
+                  "f [kHz] must be from 10 to 1000 for KX1."},
+                 {3000,
+                  "No value at f = 3000 kHz: the complex permeability table of KX1 has none there.\n"
+                  "f [kHz] must be from 10 to 1000 for KX1."},
+                 {0,
+                  "No value at f = 0 kHz: the complex permeability table of KX1 has none there.\n"
+                  "f [kHz] must be from 10 to 1000 for KX1."}};
+  for (const auto& c : refused) {
+    f->SetValue(100);
+    form_->Action("acImpedance")->trigger();
+    ASSERT_FALSE(z->IsEmpty()) << c.f;
+    messages_.Clear();
+    f->SetValue(c.f);
+    form_->Action("acImpedance")->trigger();
+    EXPECT_EQ(messages_.Texts(), QStringList{QString::fromUtf8(c.message)}) << c.f;
+    EXPECT_TRUE(z->IsEmpty() && z->text().isEmpty()) << c.f;
+  }
 
   form_->ImpedancePage()->ShowReading(QPointF(55.0004, 43.4756));
   EXPECT_EQ(f->TryValue(), 55.0);

@@ -121,10 +121,18 @@ TEST_F(NonsinusWindow, DutyCycleRefusalsClearTheResults) {
     const char* focus;
   };
   const Case cases[] = {
-      {"Pushpull", 1, 0.897, "Invalid duty cycle!", "neSinDelta"},
-      {"Pushpull", 0, 0.897, "Value must be greater than zero!", "neSinDelta"},
-      {"Cont. flyback", 1, 0.897, "Invalid duty cycle!", "neSinDelta"},
-      {"Discont. flyback", 0.5, 0.5, "Invalid duty cycle!", "neSinDelta"},
+      // The program's words, then the box as labelled and its range for this converter.
+      {"Pushpull", 1, 0.897,
+       "Invalid duty cycle!\nDuty-Cycle [δ] must be from 0.01 to less than 1 for Pushpull.", "neSinDelta"},
+      {"Pushpull", 0, 0.897,
+       "Value must be greater than zero!\nDuty-Cycle [δ] must be from 0.01 to less than 1 for Pushpull.",
+       "neSinDelta"},
+      {"Cont. flyback", 1, 0.897,
+       "Invalid duty cycle!\nDuty-Cycle [δ] must be from 0.01 to less than 1 for Cont. flyback.", "neSinDelta"},
+      {"Discont. flyback", 0.5, 0.5,
+       "Invalid duty cycle!\nDuty-Cycle [δ] must be from 0.01 to less than the extinction cycle, Extin. cycle [x] "
+       "= 0.5, for Discont. flyback.",
+       "neSinDelta"},
       {"Discont. flyback", 0.3, 1,
        "The extinction cycle must be less than 1 (the flux must be back at zero before the period ends)!",
        "neSinCicle"},

@@ -51,6 +51,16 @@ TEST_F(CoreWindow, UeTPageWorkedExampleAndCurveAccumulation) {
   form_->findChild<QRadioButton*>("rbUeT")->click();
   EXPECT_EQ(chart->CurveCount(), 2);
 
+  // A screen reader checks a radio button by its toggle action, no click:
+  // the mode changes all the same.
+  form_->findChild<QRadioButton*>("rbUeTT")->toggle();
+  EXPECT_EQ(chart->CurveCount(), 1);
+  EXPECT_EQ(chart->LeftTitle(), QStringLiteral("dµe/µe [%]"));
+  form_->findChild<QRadioButton*>("rbUeT")->toggle();
+  EXPECT_EQ(chart->LeftTitle(), QStringLiteral("µe [-]"));
+  form_->Action("acUevsT")->trigger();
+  ASSERT_EQ(chart->CurveCount(), 2);
+
   // A new core while the page is active adds a curve.
   PickCore("X 40");
   EXPECT_EQ(chart->CurveCount(), 3);
@@ -73,7 +83,8 @@ TEST_F(CoreWindow, UeTPageWithoutLeWarns) {
   messages_.Clear();
   GoToPage(TCoreForm::UeT);
   EXPECT_EQ(form_->UeTPage()->Chart()->CurveCount(), 0);
-  EXPECT_EQ(messages_.Texts(), QStringList{"Invalid core input data!"});
+  EXPECT_EQ(messages_.Texts(), QStringList{"Invalid core input data!\nThe selected core has no le [mm] in the "
+                                           "catalogue: choose another core."});
 }
 
 // µe at 25 °C never stays from an earlier selection; Enter in the gap box

@@ -33,6 +33,8 @@ class WindingPages : public CoreWindow {
     return edit;
   }
   double Shown(const char* name) const { return Edit(name)->TryValue().value_or(-1); }
+  // An emptied result box: no text, no value (not 0).
+  bool Empty(const char* name) const { return Edit(name)->IsEmpty() && Edit(name)->text().isEmpty(); }
   // Replaces the text of an input box as a user types it.
   void Type(const char* name, const QString& text) {
     TNumEdit* edit = Edit(name);
@@ -61,7 +63,9 @@ TEST_F(WindingPages, WirePageWorkedExampleAndTwoLayerCounts) {
   EXPECT_EQ(Shown("neFw"), 10);
   EXPECT_EQ(form_->findChild<QLineEdit*>("edtWireD")->text(), QStringLiteral("0.5 (AWG 24)"));
   EXPECT_EQ(Shown("neRdc"), 0.109);
-  EXPECT_EQ(Shown("neRac"), 0);
+  // No Rac computed on entering the page: empty boxes, not an Rac of 0 beside the Rdc.
+  EXPECT_TRUE(Empty("neRac"));
+  EXPECT_TRUE(Empty("neDP"));
   EXPECT_EQ(form_->WireCalcPage()->wireLength(), 0.5);
 
   Edit("neWireFreq")->SetValue(100);
@@ -91,10 +95,13 @@ TEST_F(WindingPages, WirePageRefusals) {
   EXPECT_TRUE(messages_.Texts().isEmpty());
   EXPECT_EQ(WireChart()->CurveCount(), 0);
   form_->Action("acWireCalc")->trigger();
-  EXPECT_EQ(messages_.Texts(), QStringList{"Please insert value in field N!"});
+  // The program's words, then the box as labelled and what it takes.
+  EXPECT_EQ(messages_.Texts(),
+            QStringList{"Please insert value in field N!\nN-total must be a whole number from 1 to 100000!"});
   EXPECT_EQ(messages_.Messages().back().caption, QStringLiteral("Warning"));
 
-  // A winding that does not fit: fw and wire shown, then the error; Rdc stays.
+  // A winding that does not fit: fw and wire shown, then the error; the Rdc
+  // of the earlier wire does not stay beside them.
   Edit("neNTotal")->SetValue(20);
   form_->Action("acWireCalc")->trigger();
   ASSERT_EQ(WireChart()->CurveCount(), 1);
@@ -106,7 +113,8 @@ TEST_F(WindingPages, WirePageRefusals) {
   EXPECT_EQ(messages_.Messages()[0].kind, MessageKind::Error);
   EXPECT_EQ(messages_.Messages()[0].text, QStringLiteral("Window fill factor surpassed 100%!"));
   EXPECT_EQ(Shown("neFw"), 108);
-  EXPECT_EQ(Shown("neRdc"), 0.109);
+  EXPECT_TRUE(Empty("neRdc"));
+  EXPECT_TRUE(Empty("neRac"));
   EXPECT_EQ(WireChart()->CurveCount(), 1);
 
   // A core without winding height, also on entering the page.
@@ -114,7 +122,8 @@ TEST_F(WindingPages, WirePageRefusals) {
   PickCore("T 100");
   messages_.Clear();
   GoToPage(TCoreForm::WireCalc);
-  EXPECT_EQ(messages_.Texts(), QStringList{"Invalid core input data!"});
+  EXPECT_EQ(messages_.Texts(), QStringList{"Invalid core input data!\nThe selected core has no winding space (An "
+                                           "[mm²] or hWickel [mm]) in the catalogue: choose another core."});
 }
 
 // A refused input names its box as labelled and the range; nothing shown
@@ -135,8 +144,10 @@ TEST_F(WindingPages, WirePageRefusedInputsClearTheResults) {
     const char* typed;
     const char* message;  // nullptr: the box's own refusal of a text that is no number
   };
-  const Case cases[] = {{"neLayer", "0,1", "Layer must be from 1 to 1000!"},
-                        {"neNTotal", "1e308", "N-total must be from 1 to 100000!"},
+  const Case cases[] = {{"neLayer", "0,1", "Layer must be a whole number from 1 to 1000!"},
+                        {"neLayer", "1.5", "Layer must be a whole number from 1 to 1000!"},
+                        {"neNTotal", "1e308", "N-total must be a whole number from 1 to 100000!"},
+                        {"neNTotal", "2.5", "N-total must be a whole number from 1 to 100000!"},
                         {"neWireFreq", "0", "f [kHz] must be from 0.001 to 100000!"},
                         {"neWireFreq", "fast", nullptr}};
   for (const auto& c : cases) {
@@ -152,7 +163,7 @@ TEST_F(WindingPages, WirePageRefusedInputsClearTheResults) {
       EXPECT_TRUE(messages_.Texts()[0].startsWith("Invalid numeric value")) << messages_.Texts()[0].toStdString();
     }
     EXPECT_EQ(form_->focusWidget(), Edit(c.box)) << c.box;
-    for (const char* result : {"neFw", "neRdc", "neDP", "neRac"}) EXPECT_EQ(Shown(result), 0) << c.box << " " << result;
+    for (const char* result : {"neFw", "neRdc", "neDP", "neRac"}) EXPECT_TRUE(Empty(result)) << c.box << " " << result;
     EXPECT_TRUE(form_->findChild<QLineEdit*>("edtWireD")->text().isEmpty()) << c.box;
     EXPECT_FALSE(form_->WireCalcPage()->RacRdc()) << c.box;  // Ptrans has nothing to take
     Edit(c.box)->SetValue(c.box == QLatin1String("neNTotal") ? 4 : c.box == QLatin1String("neLayer") ? 1 : 1000);
@@ -177,14 +188,14 @@ TEST_F(WindingPages, PtransPresetsPickAndWorkedExample) {
   EXPECT_GT(Shown("nePTrans"), 0);  // a pick on this page calculates (at 25 kHz)
 
   Type("nePFreq", "100");
-  for (const char* result : {"nePdB", "nePS", "nePTrans"}) EXPECT_EQ(Shown(result), 0) << result;
+  for (const char* result : {"nePdB", "nePS", "nePTrans"}) EXPECT_TRUE(Empty(result)) << result;
   form_->findChild<QPushButton*>("btnPtrans")->click();
   EXPECT_EQ(Shown("nePdB"), 434.46);
   EXPECT_EQ(Shown("nePS"), 6.3);
   EXPECT_EQ(Shown("nePTrans"), 547.4);
 
   form_->PtransPage()->SetConverterType(2);
-  EXPECT_EQ(Shown("nePTrans"), 0);
+  EXPECT_TRUE(Empty("nePTrans"));
   form_->Action("acPtrans")->trigger();
   EXPECT_EQ(Shown("nePTrans"), 339.4);  // flyback: 0.62 ×
   form_->PtransPage()->SetConverterType(1);
@@ -209,7 +220,7 @@ TEST_F(WindingPages, PtransEveryInputClearsTheResults) {
     form_->Action("acPtrans")->trigger();
     ASSERT_GT(Shown("nePTrans"), 0) << input;
     Type(input, text);
-    for (const char* result : {"nePdB", "nePS", "nePTrans"}) EXPECT_EQ(Shown(result), 0) << input << " " << result;
+    for (const char* result : {"nePdB", "nePS", "nePTrans"}) EXPECT_TRUE(Empty(result)) << input << " " << result;
   }
 }
 
@@ -221,7 +232,7 @@ TEST_F(WindingPages, PtransNegativeTemperatureRiseIsRefusedAtItsBox) {
   form_->Action("acPtrans")->trigger();
   EXPECT_EQ(messages_.Texts(), QStringList{"dTCu [K] must be from 0 to 200!"});
   EXPECT_EQ(messages_.Messages().back().caption, QStringLiteral("Warning"));
-  EXPECT_EQ(Shown("nePTrans"), 0);
+  EXPECT_TRUE(Empty("nePTrans"));
 }
 
 TEST_F(WindingPages, PtransTakesRacRdcFromTheWirePage) {
@@ -251,7 +262,7 @@ TEST_F(WindingPages, PtransTakesRacRdcFromTheWirePage) {
   form_->findChild<QPushButton*>("btnRacRdc")->click();
   // Rac/Rdc of the wire page unrounded (2.3123), not 0.25 Ω / 0.109 Ω = 2.29 as shown.
   EXPECT_EQ(Shown("neRacRdc"), 2.31);
-  EXPECT_EQ(Shown("nePTrans"), 0);
+  EXPECT_TRUE(Empty("nePTrans"));
   form_->Action("acPtrans")->trigger();
   EXPECT_EQ(Shown("nePTrans"), 360.1);  // 547.37 / √2.31
 }

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "TestCatalogue.h"
 #include "data/DataErrors.h"
@@ -81,6 +82,64 @@ TEST(Startup, ForeignDatabaseOpensButNoList) {
   EXPECT_THROW(dm.Open(catalogue.Folder()), DataError);
   EXPECT_TRUE(dm.Connected());
   EXPECT_TRUE(AllClosed(dm));
+}
+
+// The program connects at start and reads the standing lists when the first
+// child window opens: Connect checks every list's query (a list that cannot
+// open fails at start, as in Open) and OpenLists reads them; in the end the
+// same lists are open as after Open.
+TEST(DeferredLists, ConnectFailsAsOpenAndOpenListsEndsAsOpen) {
+  struct Case {
+    const char* fault;  // a statement run on the catalogue first
+    const char* error;  // what Connect throws, "" for nothing
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"DROP TABLE Kernform", "no such table: Kernform"},
+      {"DROP TABLE Material", "no such table: material"},
+  };
+  const auto openLists = [](const TDm& dm) {
+    return std::vector<bool>{dm.adsPvMaterial()->IsOpen(), dm.adsCoreList()->IsOpen(),
+                             dm.adsCoreHeadList()->IsOpen(), dm.adsMaterialList()->IsOpen()};
+  };
+  for (const Case& c : cases) {
+    TestCatalogue catalogue;
+    if (*c.fault) catalogue.Exec(QString::fromLatin1(c.fault));
+    TDm deferred;
+    QString error;
+    try {
+      deferred.Connect(catalogue.Folder());
+    } catch (const DataError& e) {
+      error = e.message();
+    }
+    EXPECT_EQ(error, QString::fromLatin1(c.error)) << c.fault;
+    EXPECT_TRUE(deferred.Connected()) << c.fault;
+    EXPECT_TRUE(AllClosed(deferred)) << c.fault << ": Connect reads no list";
+    EXPECT_NO_THROW(deferred.OpenLists()) << c.fault << ": a list that failed at start is not tried again";
+
+    TDm opened;
+    try {
+      opened.Open(catalogue.Folder());
+    } catch (const DataError&) {
+    }
+    EXPECT_EQ(openLists(deferred), openLists(opened)) << c.fault;
+  }
+}
+
+TEST(DeferredLists, OpenListsReadsOnce) {
+  TestCatalogue catalogue;
+  TDm dm;
+  dm.Connect(catalogue.Folder());
+  dm.OpenLists();
+  EXPECT_EQ(dm.adsCoreList()->RecordCount(), 8);
+  EXPECT_EQ(dm.adsMaterialList()->RecordCount(), 4);
+  // A second child window opening keeps the first one's selection.
+  ASSERT_TRUE(dm.adsCoreHeadList()->Locate(QStringLiteral("Kerntyp"), QStringLiteral("RM 8")));
+  const int current = dm.adsCoreHeadList()->CurrentIndex();
+  QSignalSpy spy(dm.adsCoreHeadList(), &gb::data::TStandingList::CurrentRowChanged);
+  dm.OpenLists();
+  EXPECT_EQ(dm.adsCoreHeadList()->CurrentIndex(), current);
+  EXPECT_EQ(spy.count(), 0);
 }
 
 TEST(StandingLists, OpenWithTheirRowsAndComputedColumns) {

@@ -84,6 +84,44 @@ TEST(DamagedCatalogue, ADamagedListEndsTheStart) {
   }
 }
 
+// The program reads the standing lists when the first child window opens:
+// a damaged list then says so (and says so again next time), and the
+// connection stays, with the lists read before it.
+TEST(DamagedCatalogue, ADamagedListFailsWhenTheListsAreRead) {
+  TestCatalogue catalogue;
+  gb::test::DamageTable(catalogue.FilePath(), QStringLiteral("Kernform"));
+  TDm dm;
+  dm.Connect(catalogue.Folder());  // the schema is sound: the lists' queries compile
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(FailureOf(dm, [](TDm& d) { d.OpenLists(); }),
+              "damaged|the catalogue is damaged: database disk image is malformed")
+        << attempt;
+    EXPECT_TRUE(dm.Connected());
+    EXPECT_TRUE(dm.adsPvMaterial()->IsOpen());
+    EXPECT_FALSE(dm.adsCoreList()->IsOpen());
+    EXPECT_FALSE(dm.adsMaterialList()->IsOpen());
+  }
+}
+
+// Lists that could not be read while another program held the file are
+// read once it lets go.
+TEST(LockedCatalogue, ListsAreReadOnceTheLockEnds) {
+  TestCatalogue catalogue;
+  TDm dm;
+  dm.Connect(catalogue.Folder());
+  gb::test::SetBusyTimeout(dm.conGbx(), 20);
+  {
+    gb::test::ExclusiveLock lock(catalogue.FilePath());
+    EXPECT_EQ(FailureOf(dm, [](TDm& d) { d.OpenLists(); }), "locked|database is locked");
+    EXPECT_FALSE(dm.adsMaterialList()->IsOpen());
+  }
+  dm.OpenLists();
+  EXPECT_TRUE(dm.adsPvMaterial()->IsOpen());
+  EXPECT_TRUE(dm.adsCoreList()->IsOpen());
+  EXPECT_TRUE(dm.adsCoreHeadList()->IsOpen());
+  EXPECT_TRUE(dm.adsMaterialList()->IsOpen());
+}
+
 // Another program holds the catalogue in an exclusive transaction past the
 // wait: every lookup says "database is locked", none "no data".
 TEST(LockedCatalogue, EveryLookupSaysDatabaseIsLocked) {

@@ -1,4 +1,5 @@
-# cmake -DBUILD=<build folder> -DSTAGE=<staging folder> -P StagedInstall.cmake
+# cmake -DBUILD=<build folder> -DSTAGE=<staging folder> -DPRIVATE_LIBDIR=<lib/gaussbench>
+#       -P StagedInstall.cmake
 #
 # Installs the build into STAGE as the package would, checks the installed
 # files, and runs the installed CLI on the installed catalogue: as the
@@ -12,12 +13,36 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${err}")
 endif()
 
-foreach(f bin/gaussbench bin/gaussbench-cli share/gaussbench/gbx.db share/applications/gaussbench.desktop
+foreach(f bin/gaussbench bin/gaussbench-cli share/gaussbench/gbx.db share/gaussbench/Manual.pdf
+          share/applications/gaussbench.desktop
           share/icons/hicolor/scalable/apps/gaussbench.svg)
   if(NOT EXISTS ${STAGE}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
+# The program's own libraries: where the program and the module find them,
+# and found there (not in the build).
+foreach(f ${PRIVATE_LIBDIR}/libgaussbench-base.so ${PRIVATE_LIBDIR}/libgaussbench-windows.so)
+  if(NOT EXISTS ${STAGE}/${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+find_program(LDD ldd)
+if(LDD)
+  foreach(f bin/gaussbench ${PRIVATE_LIBDIR}/libgaussbench-windows.so)
+    execute_process(COMMAND ${LDD} ${STAGE}/${f} OUTPUT_VARIABLE libs ERROR_VARIABLE err RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0 OR libs MATCHES "not found")
+      message(FATAL_ERROR "installed ${f} does not find its libraries:\n${libs}${err}")
+    endif()
+    string(REGEX MATCH "libgaussbench-base\\.so => ([^ ]+)" found "${libs}")
+    get_filename_component(base "${CMAKE_MATCH_1}" REALPATH)
+    get_filename_component(expected "${STAGE}/${PRIVATE_LIBDIR}/libgaussbench-base.so" REALPATH)
+    if(NOT base STREQUAL expected)
+      message(FATAL_ERROR "installed ${f} takes libgaussbench-base.so from '${base}', not from the installation")
+    endif()
+  endforeach()
+endif()
+
 foreach(f gbx.db application.ini)
   if(EXISTS ${STAGE}/bin/${f})
     message(FATAL_ERROR "bin/ holds ${f}: the installed layout keeps data in share/")

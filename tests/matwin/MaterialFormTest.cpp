@@ -1,5 +1,6 @@
 // The material window's frame: lists by page, the carried material, the
 // selectors, the specifications page and the chart commands' chart.
+#include <QListWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,11 +56,13 @@ TEST_F(MaterialWindow, MaterialCarriedAcrossPagesWhenTheNextListHasIt) {
   EXPECT_EQ(messages_.Texts().size(), 1);  // said why the box is empty
   messages_.Clear();
 
-  // The loss page always starts without a material; the page after it carries what was picked there.
+  // The loss page keeps the material picked before and draws its loss lists;
+  // the page after it carries what was picked there.
   GoToPage(Form::MatSpec);
   Pick("KX1");
   GoToPage(Form::PvFBT);
-  EXPECT_EQ(form_->cbMaterial()->currentIndex(), -1);
+  EXPECT_EQ(form_->cbMaterial()->currentText(), "KX1");
+  EXPECT_GT(form_->findChild<QListWidget*>("lstFreq")->count(), 0);
   Pick("DUP");
   GoToPage(Form::UiT);
   EXPECT_EQ(form_->cbMaterial()->currentText(), "DUP");
@@ -115,7 +118,7 @@ TEST_F(MaterialWindow, ActiveChartByPage) {
 TEST_F(MaterialWindow, ChosenMaterialComesBackAfterPagesWithoutIt) {
   Pick("KX1");
   GoToPage(Form::PvFBT);
-  EXPECT_EQ(form_->cbMaterial()->currentIndex(), -1);  // the loss page starts over
+  EXPECT_EQ(form_->MaterialName(), QStringLiteral("KX1"));  // the loss page keeps it too
   for (const int page : {Form::UaB, Form::UiT, Form::Hysteresis, Form::CmplPerm, Form::MatSpec}) {
     GoToPage(page);
     EXPECT_EQ(form_->MaterialName(), QStringLiteral("KX1")) << page;

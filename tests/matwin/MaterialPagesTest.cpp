@@ -100,8 +100,13 @@ TEST_F(MaterialWindow, MuiTReader) {
     messages_.Clear();
     Find<TNumEdit>("neuiT")->SetValue(c.T);
     form_->MuiTPage()->acUiTCalc()->trigger();
-    EXPECT_EQ(Find<TNumEdit>("neuiui")->TryValue(), c.mui) << c.T;
-    EXPECT_EQ(messages_.Texts(), c.warns ? QStringList{"No valid value!"} : QStringList{}) << c.T;
+    // Outside the table: an empty box (not µi = 0) and the table's temperatures.
+    EXPECT_EQ(Find<TNumEdit>("neuiui")->TryValue(), c.warns ? std::nullopt : std::optional<double>(c.mui)) << c.T;
+    EXPECT_EQ(messages_.Texts(),
+              c.warns ? QStringList{"No valid value!\nT [°C] must be from 25 to 100 (the temperatures of the µi table "
+                                    "of KX1)."}
+                      : QStringList{})
+        << c.T;
   }
 }
 
@@ -141,16 +146,22 @@ TEST_F(MaterialWindow, MuaReaderBothWays) {
   const Case cases[] = {
       {false, 200, 2000, 79.577, false},
       {true, 80, 2000, 201.1, false},
-      {false, 500, 0, 201.1, true},  // outside the table: the other box keeps its value
+      {false, 500, 0, 0, true},  // outside the table: both boxes empty
   };
   for (const Case& c : cases) {
     messages_.Clear();
     if (c.overH != form_->MuaPage()->OverH()) form_->MuaPage()->SetAbscissaItem(c.overH ? 1 : 0);
     Find<TNumEdit>("neMuaB")->SetValue(c.value);
     form_->MuaPage()->acCalcUa()->trigger();
-    EXPECT_EQ(Find<TNumEdit>("neuaua")->TryValue(), c.mua) << c.value;
-    EXPECT_EQ(Find<TNumEdit>("neuaH")->TryValue(), c.other) << c.value;
-    EXPECT_EQ(messages_.Texts(), c.warns ? QStringList{"No valid value!"} : QStringList{}) << c.value;
+    if (c.warns) {
+      EXPECT_TRUE(Find<TNumEdit>("neuaua")->IsEmpty() && Find<TNumEdit>("neuaH")->IsEmpty()) << c.value;
+      ASSERT_EQ(messages_.Texts().size(), 1) << c.value;
+      EXPECT_TRUE(messages_.Texts()[0].startsWith("No valid value!\nB [mT] must be from ")) << c.value;
+    } else {
+      EXPECT_EQ(Find<TNumEdit>("neuaua")->TryValue(), c.mua) << c.value;
+      EXPECT_EQ(Find<TNumEdit>("neuaH")->TryValue(), c.other) << c.value;
+      EXPECT_TRUE(messages_.Texts().isEmpty()) << c.value;
+    }
   }
 }
 
@@ -178,9 +189,19 @@ TEST_F(MaterialWindow, ComplexCurvesWidenTheAxisAndKeepEarlierParameters) {
   f->SetValue(100);
   form_->ComplexPage()->acCalcComplexPerm()->trigger();
   EXPECT_EQ(result->TryValue(), 4000);
+  // Outside the table: the message names the box and the table's
+  // frequencies, and no value of another frequency stays.
   f->SetValue(2000);
   form_->ComplexPage()->acCalcComplexPerm()->trigger();
-  EXPECT_EQ(result->TryValue(), 4000);
+  ASSERT_EQ(messages_.Texts().size(), 1);
+  EXPECT_TRUE(messages_.Texts()[0].startsWith("No value at f = 2000 kHz")) << messages_.Texts()[0].toStdString();
+  EXPECT_TRUE(messages_.Texts()[0].contains("\nf [kHz] must be from ")) << messages_.Texts()[0].toStdString();
+  EXPECT_TRUE(result->IsEmpty());
+  messages_.Clear();
+  // A value read for one material does not stay beside another's curve.
+  f->SetValue(100);
+  form_->ComplexPage()->acCalcComplexPerm()->trigger();
+  ASSERT_EQ(result->TryValue(), 4000);
 
   // Entering the page again starts afresh.
   GoToPage(Form::MatSpec);
@@ -191,6 +212,7 @@ TEST_F(MaterialWindow, ComplexCurvesWidenTheAxisAndKeepEarlierParameters) {
   // A material without complex data keeps an empty curve and says so.
   Pick("DUP");
   EXPECT_EQ(messages_.Texts(), QStringList{kNoData});
+  EXPECT_TRUE(result->IsEmpty());
   ASSERT_EQ(chart->CurveCount(), 2);
   EXPECT_EQ(chart->Curves()[1]->count(), 0);
 }

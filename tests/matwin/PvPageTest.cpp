@@ -136,10 +136,11 @@ TEST_F(PvPage, AxesAndListsFollowTheChoices) {
   EXPECT_EQ(page_->Steinmetz()->rowCount(), 0);
   EXPECT_FALSE(page_->acSteinmetzExcelExport()->isEnabled());
 
-  // Showing the page again: no material, no curves, T and Pl/V.
+  // Showing the page again: the same material, no curves, T and Pl/V.
+  const QString material = form_->MaterialName();
   GoToPage(Form::MatSpec);
   GoToPage(Form::PvFBT);
-  EXPECT_EQ(form_->cbMaterial()->currentIndex(), -1);
+  EXPECT_EQ(form_->MaterialName(), material);
   EXPECT_EQ(chart_->CurveCount(), 0);
   EXPECT_EQ(page_->pvTypX, kPvT);
   EXPECT_EQ(page_->pvTypY, kPvVolume);
@@ -168,13 +169,14 @@ TEST_F(PvPage, LossPerMassAndSteinmetzFailureLabel) {
 TEST_F(PvPage, ReaderOnAndBetweenGridPoints) {
   Pick("KX1");
   struct Case {
-    double T, f, B, value;
+    double T, f, B;
+    std::optional<double> value;  // nullopt: the box is empty
     bool warns;
   };
   const Case cases[] = {
-      {100, 99.6, 200, 300, false},    // f rounds to the grid point
-      {100, 150, 150, 379.69, false},  // between grid points
-      {100, 50, 150, 0, true},         // outside the grid
+      {100, 99.6, 200, 300, false},              // f rounds to the grid point
+      {100, 150, 150, 379.69, false},            // between grid points
+      {100, 50, 150, std::nullopt, true},        // outside the grid: no loss of 0
   };
   for (const Case& c : cases) {
     messages_.Clear();

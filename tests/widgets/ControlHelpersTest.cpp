@@ -98,10 +98,11 @@ TEST(ControlColours, DisableEnableAndFailed) {
   DisableControl(&edit);
   EXPECT_FALSE(edit.isEnabled());
   EXPECT_EQ(ControlColor(&edit), QApplication::palette().color(QPalette::ToolTipBase));
-  // The value it shows reads at 4.5:1 at least (grey on the tooltip yellow was 2.3:1).
+  // The value it shows reads at 4.5:1 at least (grey on the tooltip yellow was
+  // 2.3:1): its colour is aimed at 7:1, as a thin digit is drawn lighter.
   EXPECT_GE(ContrastRatio(edit.palette().color(QPalette::Disabled, QPalette::Text),
                           edit.palette().color(QPalette::Disabled, QPalette::Base)),
-            4.5);
+            7.0);
   EnableControl(&edit);
   EXPECT_TRUE(edit.isEnabled());
   EXPECT_EQ(ControlColor(&edit), QApplication::palette().color(QPalette::Base));
