@@ -450,17 +450,24 @@ TUserMaterial ReadMaterialAsEntered(const gb::data::TDm& dm, const QString& name
   return m;
 }
 
-QStringList SaveUserMaterial(gb::data::TDm& dm, TUserMaterial m, const QString& replacing) {
+TPreparedMaterial PrepareUserMaterial(const gb::data::TDm& dm, TUserMaterial m, const QString& replacing) {
   TMaterialCheck check = CheckUserMaterial(m);
   if (const QString fault = gb::data::UserMaterialNameFault(dm, m.name, replacing); !fault.isEmpty())
     check.faults.prepend(fault);
   if (!check.ok()) throw TMaterialRefused(check.faults);
-  TMaterialTables tables = MakeMaterialTables(m);
-  QStringList notes;
-  if (const QString note = CompleteLossReference(m, tables); !note.isEmpty()) notes << note;
-  tables = MakeMaterialTables(m);  // the loss exponents are taken at the reference frequency
-  gb::data::WriteUserMaterial(dm, m, tables, replacing);
-  return notes + check.warnings;
+  TPreparedMaterial out;
+  out.tables = MakeMaterialTables(m);
+  if (const QString note = CompleteLossReference(m, out.tables); !note.isEmpty()) out.notes << note;
+  out.tables = MakeMaterialTables(m);  // the loss exponents are taken at the reference frequency
+  out.material = std::move(m);
+  out.notes << check.warnings;
+  return out;
+}
+
+QStringList SaveUserMaterial(gb::data::TDm& dm, TUserMaterial m, const QString& replacing) {
+  const TPreparedMaterial prepared = PrepareUserMaterial(dm, std::move(m), replacing);
+  gb::data::WriteUserMaterial(dm, prepared.material, prepared.tables, replacing);
+  return prepared.notes;
 }
 
 }  // namespace gb::calc

@@ -79,6 +79,14 @@ class TMaterialRefused : public std::runtime_error {
  private:
   QStringList faults_;
 };
+// A material checked and completed as it would be saved, with the tables
+// the pages read and the notes and warnings for the user; nothing written.
+struct TPreparedMaterial {
+  TUserMaterial material;
+  TMaterialTables tables;
+  QStringList notes;
+};
+TPreparedMaterial PrepareUserMaterial(const gb::data::TDm& dm, TUserMaterial m, const QString& replacing = QString());
 QStringList SaveUserMaterial(gb::data::TDm& dm, TUserMaterial m, const QString& replacing = QString());
 
 }  // namespace gb::calc

@@ -24,9 +24,11 @@ const char kMaterialImportHelp[] =
     "                 the columns, e.g. 'B [mT],µa at 25 °C [-]' (see material-export)\n"
     "  --name NAME    the material's name (MAS: instead of the file's; CSV: the\n"
     "                 material the curve goes to, made when it does not exist;\n"
-    "                 default the file's name)\n\n"
-    "Prints what was read, what the file holds that the program cannot use (\"unused\")\n"
-    "and the plausibility warnings. A file that cannot be used is refused (exit 2) and\n"
+    "                 default the file's name)\n"
+    "  --dry-run      read and check the file, print the report, write nothing\n\n"
+    "Prints what was read (the figures in kHz, mT, kW/m3, the number of points of each\n"
+    "curve), what the file holds that the program cannot use (\"unused\") and the notes\n"
+    "and plausibility warnings. A file that cannot be used is refused (exit 2) and\n"
     "nothing is written.\n";
 
 const char kMaterialExportHelp[] =
@@ -54,6 +56,18 @@ QJsonArray Strings(const QStringList& list) {
 
 [[noreturn]] void RefuseMaterial(const gb::calc::TMaterialRefused& e) { throw Refused(e.faults().join(QStringLiteral(" | "))); }
 
+// What a material holds: its figures that are given, and its curves' points.
+QJsonObject ReadSummary(const gb::calc::TUserMaterial& m) {
+  QJsonObject figures;
+  for (const gb::calc::TScalarField& f : gb::calc::ScalarFields())
+    if (m.*f.member != 0) figures.insert(QString::fromLatin1(f.column), m.*f.member);
+  QJsonObject curves;
+  for (const gb::calc::TCurveInfo& c : gb::calc::CurveInfos())
+    if (const auto rows = gb::calc::CurveRows(m, c.kind); !rows.empty())
+      curves.insert(QString::fromLatin1(c.id), static_cast<int>(rows.size()));
+  return {{"figures", figures}, {"curves", curves}};
+}
+
 QString FormatOf(const Options& o, const QString& file) {
   if (o.Has("format")) {
     const QString f = o.Text("format").toLower();
@@ -72,7 +86,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 Output MaterialImport(gb::data::TDm& dm, const QStringList& args) {
-  const Options o("material-import", args, {"name", "format"}, {}, 1);
+  const Options o("material-import", args, {"name", "format"}, {"dry-run"}, 1);
   if (o.Positional().size() != 1) throw Refused("material-import: give one file");
   const QString path = o.Positional().first();
   const QString format = FormatOf(o, path);
@@ -103,9 +117,14 @@ Output MaterialImport(gb::data::TDm& dm, const QStringList& args) {
       doc.insert("curve", QString::fromLatin1(gb::calc::CurveInfo(curve.kind).id));
       doc.insert("rows", static_cast<int>(curve.rows.size()));
     }
-    warnings = gb::calc::SaveUserMaterial(dm, m, replacing);
+    const bool dryRun = o.Flag("dry-run");
+    const gb::calc::TPreparedMaterial prepared = gb::calc::PrepareUserMaterial(dm, m, replacing);
+    if (!dryRun) gb::data::WriteUserMaterial(dm, prepared.material, prepared.tables, replacing);
+    warnings = prepared.notes;
     doc.insert("name", m.name);
     doc.insert("replaced", !replacing.isEmpty());
+    doc.insert("written", !dryRun);
+    doc.insert("read", ReadSummary(prepared.material));
   } catch (const gb::calc::TMaterialRefused& e) {
     RefuseMaterial(e);
   }

@@ -12,6 +12,7 @@
 #include "calc/ComplexPermeability.h"
 #include "calc/CoreLoss.h"
 #include "calc/HarmDist.h"
+#include "calc/MaterialExchange.h"
 #include "calc/MaterialCurves.h"
 #include "calc/PageFilters.h"
 #include "calc/PowerLoss.h"
@@ -294,5 +295,37 @@ TEST_F(UserMaterials, ARebuiltCatalogueKeepsThemAndItsOwnGradeKeepsItsName) {
   EXPECT_EQ(Hash(UserFile()), before);  // showing them wrote nothing
 }
 #endif
+
+
+// MAS out and in again: the same material, the law's k and the loss table
+// through W/m³, Hz and T and back, the program's own figures included.
+TEST(UserMaterialExchange, MasExportReadsBackTheSameMaterial) {
+  TUserMaterial withLaw = Synthetic();
+  withLaw.note = QStringLiteral("typed from a data sheet; µ, ° and \"quotes\"");
+  withLaw.tandmuei = 3.5;
+  withLaw.hb = 0.45;
+  withLaw.af = 1.2;
+  withLaw.Pv = 98.7;
+  withLaw.f = 100;
+  withLaw.B = 141;
+  withLaw.T = 100;
+  withLaw.steinmetz = {{20, 200, 3.7e-6, 1.37, 2.61, 2.5, 0.03, 0.00015}, {200, 700, 1.1e-8, 2.3, 2.7, 1, 0, 0}};
+  withLaw.steinmetzBmax = 250;
+  withLaw.loop100 = {{1200, 390}, {80, 250}, {-10, 0}, {-1200, -390}};
+  TUserMaterial withTable = Synthetic(QStringLiteral("Table"));
+  withTable.steinmetz.clear();
+  withTable.losses = {{25, 100, 100, 12.3}, {100, 100, 100, 98.7}, {100, 200, 100, 611}, {300, 141, 80, 777.7},
+                      {700, 13, 25, 4.56}};
+  for (const TUserMaterial& m : {withLaw, withTable}) {
+    SCOPED_TRACE(m.name.toStdString());
+    QStringList missing;
+    const QByteArray file = gb::calc::WriteMasMaterial(m, &missing);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+    const gb::calc::TMasImport back = gb::calc::ReadMasMaterial(file);
+    EXPECT_TRUE(back.unused.isEmpty()) << back.unused.join('\n').toStdString();
+    EXPECT_TRUE(back.material == m) << file.toStdString();
+    EXPECT_EQ(gb::calc::WriteMasMaterial(back.material), file);
+  }
+}
 
 }  // namespace
