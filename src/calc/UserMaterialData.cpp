@@ -459,6 +459,10 @@ TPreparedMaterial PrepareUserMaterial(const gb::data::TDm& dm, TUserMaterial m, 
   out.tables = MakeMaterialTables(m);
   if (const QString note = CompleteLossReference(m, out.tables); !note.isEmpty()) out.notes << note;
   out.tables = MakeMaterialTables(m);  // the loss exponents are taken at the reference frequency
+  if (!(m.dT > 0))
+    out.notes << QStringLiteral("No permitted temperature rise (dT): \"Ptrans\" does not list the material, as it "
+                                "does not list a grade without one (in a MAS file: gaussbench.permittedTemperatureRise "
+                                "in K).");
   out.material = std::move(m);
   out.notes << check.warnings;
   return out;

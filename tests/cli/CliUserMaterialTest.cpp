@@ -107,6 +107,15 @@ TEST_F(CliUserMaterial, EveryCommandReadsTheImportedFileAsAGrade) {
     EXPECT_NEAR(At(r.Json(), QString::fromLatin1(c.path)).toDouble(), c.expected, c.tolerance);
   }
 
+  // "Ptrans" within the file's range of use only (fmax 300 kHz).
+  EXPECT_EQ(Run({"ptrans", "--core", "E 25/13/7", "--material", m, "--f", "100", "--converter", "flyback"}).exitCode, 0);
+  const CliRun above = Run({"ptrans", "--core", "E 25/13/7", "--material", m, "--f", "400", "--converter", "flyback"});
+  ASSERT_EQ(above.exitCode, 0) << above.err.toStdString();
+  EXPECT_TRUE(At(above.Json(), QStringLiteral("results.P")).isNull());
+  EXPECT_TRUE(above.Json()["warnings"].toArray().first().toString().contains(
+      QStringLiteral("above the range of use of Sample 2K (25 to 300 kHz)")))
+      << above.out.toStdString();
+
   // DC bias: the curve runs while B = Bs·L(x), x = 0.1, 0.2, ..., stays
   // inside the µa(B) table: up to 400 mT of Bs = 480 mT at 25 °C (59 points),
   // up to 300 mT of 390 mT at 100 °C (43 points).
