@@ -68,6 +68,20 @@ QJsonObject ReadSummary(const gb::calc::TUserMaterial& m) {
   return {{"figures", figures}, {"curves", curves}};
 }
 
+// A material's name as part of a file name in the folder given: every
+// character a file name cannot hold, or that would lead out of the folder
+// ("/", "..", a leading dot), becomes "_".
+QString FileNamePart(const QString& name) {
+  QString part = name;
+  for (QChar& c : part)
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*') ||
+        c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+        c == QLatin1Char('|') || c.category() == QChar::Other_Control)
+      c = QLatin1Char('_');
+  if (part.startsWith(QLatin1Char('.'))) part[0] = QLatin1Char('_');
+  return part;
+}
+
 QString FormatOf(const Options& o, const QString& file) {
   if (o.Has("format")) {
     const QString f = o.Text("format").toLower();
@@ -152,7 +166,8 @@ Output MaterialExport(gb::data::TDm& dm, const QStringList& args) {
     written << path;
   } else {
     const QFileInfo info(path);
-    const QString base = info.isDir() ? QDir(path).filePath(m.name) : info.dir().filePath(info.completeBaseName());
+    const QString base =
+        info.isDir() ? QDir(path).filePath(FileNamePart(m.name)) : info.dir().filePath(info.completeBaseName());
     for (const gb::calc::TCurveInfo& c : gb::calc::CurveInfos()) {
       if (gb::calc::CurveRows(m, c.kind).empty()) continue;
       const QString file = base + QLatin1Char('_') + QLatin1String(c.id) + QStringLiteral(".csv");

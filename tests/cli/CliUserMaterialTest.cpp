@@ -162,6 +162,16 @@ TEST_F(CliUserMaterial, ExportThenImportGivesTheSameMaterial) {
   ASSERT_EQ(mua.exitCode, 0) << mua.err.toStdString();
   EXPECT_EQ(At(mua.Json(), QStringLiteral("reading.mua")).toDouble(), 2600);
 
+  // Into a folder, named after the material: a name never leads out of it.
+  ASSERT_EQ(Run({"material-import", QString::fromLatin1(GB_SAMPLE_MATERIAL), "--name", "../up/out"}).exitCode, 0);
+  QDir().mkdir(File(QStringLiteral("into")));
+  const CliRun folder = Run({"material-export", "../up/out", File(QStringLiteral("into")), "--format", "csv"});
+  ASSERT_EQ(folder.exitCode, 0) << folder.err.toStdString();
+  for (const QJsonValue& f : folder.Json()["files"].toArray())
+    EXPECT_TRUE(f.toString().startsWith(File(QStringLiteral("into/_._up_out_")))) << f.toString().toStdString();
+  EXPECT_EQ(QDir(File(QStringLiteral("into"))).entryList(QDir::Files).size(), folder.Json()["files"].toArray().size());
+  EXPECT_FALSE(QDir(File(QStringLiteral("up"))).exists());
+
   // An export over an existing file that fails leaves it as it was.
   QDir().mkdir(File(QStringLiteral("locked")));
   const QString inLocked = File(QStringLiteral("locked/out.json"));
