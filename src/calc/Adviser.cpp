@@ -64,7 +64,8 @@ std::shared_ptr<const TAdviserLosses> ReadLosses(const gb::data::TDm& dm, const 
   if (losses->pv.IsEmpty()) return nullptr;
   try {
     const QString x = dm.CurveColumn(QStringLiteral("PVD"), name);
-    const TDataSet set = dm.Query(QStringLiteral("SELECT T, B, %1 FROM PVD\nWHERE %1 > 0\nORDER BY T, B").arg(x));
+    const TDataSet set = dm.Query(QStringLiteral("SELECT T, B, %1 FROM %2\nWHERE %1 > 0\nORDER BY T, B")
+                                      .arg(x, dm.CurveTable(QStringLiteral("PVD"), name)));
     for (int r = 0; r < set.RowCount(); ++r) {
       auto& e = losses->exponents[Cell(set, r, 0)];
       e.b.push_back(Cell(set, r, 1));
@@ -79,7 +80,8 @@ std::shared_ptr<const TAdviserLosses> ReadLosses(const gb::data::TDm& dm, const 
     const QString a = dm.CurveColumn(table, name + QStringLiteral("_a"));
     const QString b = dm.CurveColumn(table, name + QStringLiteral("_b"));
     const TDataSet set = dm.Query(
-        QStringLiteral("SELECT T, F, B, %2, %3 FROM PV_STEINMETZ\nWHERE %1 > 0 AND %2 > 0 AND %3 > 0").arg(pv, a, b));
+        QStringLiteral("SELECT T, F, B, %2, %3 FROM %4\nWHERE %1 > 0 AND %2 > 0 AND %3 > 0")
+            .arg(pv, a, b, dm.CurveTable(table, name + QStringLiteral("_pvsin"))));
     std::map<double, std::pair<std::set<double>, std::set<double>>> grids;
     for (int r = 0; r < set.RowCount(); ++r) {
       auto& g = grids[Cell(set, r, 0)];

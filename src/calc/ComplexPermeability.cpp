@@ -58,7 +58,8 @@ std::vector<TComplexRow> ComplexRows(const gb::data::TDm& dm, const QString& mat
   const QString c2 = dm.CurveColumn(table, QStringLiteral("mu__") + materialName);
   gb::data::TDataSet set;
   try {
-    set = dm.Query(QStringLiteral("SELECT F, %1, %2\nFROM MU_MU__F\nWHERE F > 0\nORDER BY F").arg(c1, c2));
+    set = dm.Query(QStringLiteral("SELECT F, %1, %2\nFROM %3\nWHERE F > 0\nORDER BY F")
+                       .arg(c1, c2, dm.CurveTable(table, QStringLiteral("mu_") + materialName)));
   } catch (const gb::data::DataError&) {
     throw gb::data::NoDataError();
   }

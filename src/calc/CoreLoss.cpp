@@ -134,14 +134,16 @@ QString Fixed2(double v) { return QString::number(v, 'f', 2); }
 
 double GetSinePv(const gb::data::TDm& dm, const QString& name, double B, double f, double T) {
   const QString column = dm.CurveColumn(QStringLiteral("PVT"), name);
-  return FirstNumber(LossQuery(dm, QStringLiteral("SELECT %1 FROM PVT\nWHERE B = :B\nAND T = :T\nAND F = :F").arg(column),
+  const QString from = dm.CurveTable(QStringLiteral("PVT"), name);
+  return FirstNumber(LossQuery(dm, QStringLiteral("SELECT %1 FROM %2\nWHERE B = :B\nAND T = :T\nAND F = :F").arg(column, from),
                                {{"B", B}, {"T", T}, {"F", f}}));
 }
 
 double GetLossExponent(const gb::data::TDm& dm, const QString& name, double B, double T) {
   const QString column = dm.CurveColumn(QStringLiteral("PVD"), name);
-  return FirstNumber(
-      LossQuery(dm, QStringLiteral("SELECT %1 FROM PVD\nWHERE B = :B\nAND T = :T").arg(column), {{"B", B}, {"T", T}}));
+  const QString from = dm.CurveTable(QStringLiteral("PVD"), name);
+  return FirstNumber(LossQuery(dm, QStringLiteral("SELECT %1 FROM %2\nWHERE B = :B\nAND T = :T").arg(column, from),
+                               {{"B", B}, {"T", T}}));
 }
 
 std::optional<TSteinmetz> GetSteinmetz(const gb::data::TDm& dm, const QString& name, double f, double B, double T) {
@@ -150,7 +152,8 @@ std::optional<TSteinmetz> GetSteinmetz(const gb::data::TDm& dm, const QString& n
   const QString a = dm.CurveColumn(table, name + QStringLiteral("_a"));
   const QString b = dm.CurveColumn(table, name + QStringLiteral("_b"));
   const gb::data::TDataSet set = LossQuery(
-      dm, QStringLiteral("SELECT %1, %2, %3 FROM PV_STEINMETZ\nWHERE T = :T AND F = :F AND B = :B").arg(pv, a, b),
+      dm, QStringLiteral("SELECT %1, %2, %3 FROM %4\nWHERE T = :T AND F = :F AND B = :B")
+              .arg(pv, a, b, dm.CurveTable(table, name + QStringLiteral("_pvsin"))),
       {{"T", T}, {"F", f}, {"B", B}});
   if (set.IsEmpty()) return std::nullopt;
   TSteinmetz s;
@@ -191,7 +194,8 @@ TCurve LossCurve(const gb::data::TDm& dm, const TCoreLossInputs& in, double r) {
     const double x0 = GetLossExponent(dm, in.materialName, B, T);
     const QString column = dm.CurveColumn(QStringLiteral("PVT"), in.materialName);
     const gb::data::TDataSet rows =
-        LossQuery(dm, QStringLiteral("SELECT F, %1 FROM PVT\nWHERE T = :T\nAND B = :B\nORDER BY F").arg(column),
+        LossQuery(dm, QStringLiteral("SELECT F, %1 FROM %2\nWHERE T = :T\nAND B = :B\nORDER BY F")
+                          .arg(column, dm.CurveTable(QStringLiteral("PVT"), in.materialName)),
                   {{"T", T}, {"B", B}});
     for (int i = 0; i < rows.RowCount(); ++i)
       add(rows.Number(i, QStringLiteral("F")), gb::magnetics::dVal(rows.Text(i, 1).toStdString()) * std::pow(r, x0 - 1));

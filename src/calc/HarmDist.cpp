@@ -41,18 +41,19 @@ QString GetNextAwgLabel(const gb::data::TDm& dm, double d) {
 }
 
 double GetHysteresisConstant(const gb::data::TDm& dm, const QString& name, double T) {
-  QString column;
+  QString column, from;
   try {
     column = dm.CurveColumn(QStringLiteral("HBT"), name);
+    from = dm.CurveTable(QStringLiteral("HBT"), name);
   } catch (const gb::data::DataError&) {
     throw NoMaterialData();
   }
   auto pointAt = [&](bool below, gb::magnetics::TRealPoint& point) {
     gb::data::TDataSet set;
     try {
-      set = dm.Query(QStringLiteral("SELECT T, %1 FROM HBT\nWHERE T = (SELECT %2(T) FROM HBT WHERE T %3 :T)\nAND %1 <> 0")
+      set = dm.Query(QStringLiteral("SELECT T, %1 FROM %4\nWHERE T = (SELECT %2(T) FROM %4 WHERE T %3 :T)\nAND %1 <> 0")
                          .arg(column, below ? QStringLiteral("MAX") : QStringLiteral("MIN"),
-                              below ? QStringLiteral("<=") : QStringLiteral(">=")),
+                              below ? QStringLiteral("<=") : QStringLiteral(">="), from),
                      {{QStringLiteral("T"), T}});
     } catch (const gb::data::DataError&) {
       throw NoMaterialData();

@@ -44,7 +44,8 @@ TImpedanceResults CalculateImpedance(gb::data::TDm& dm, const TImpedanceInputs& 
   const QString mu2 = dm.CurveColumn(QStringLiteral("MU_MU__F"), QStringLiteral("mu__") + in.materialName);
   gb::data::TDataSet rows;
   try {
-    rows = dm.Query(QStringLiteral("SELECT F, %1, %2\nFROM MU_MU__F\nWHERE F > 0\nORDER BY F").arg(mu1, mu2));
+    rows = dm.Query(QStringLiteral("SELECT F, %1, %2\nFROM %3\nWHERE F > 0\nORDER BY F")
+                        .arg(mu1, mu2, dm.CurveTable(QStringLiteral("MU_MU__F"), QStringLiteral("mu_") + in.materialName)));
   } catch (const gb::data::DataError&) {
     throw gb::data::NoDataError();
   }

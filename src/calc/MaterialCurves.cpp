@@ -84,7 +84,8 @@ TCurve MuaCurve(const gb::data::TDm& dm, const QString& materialName, int materi
   const QString column = dm.CurveColumn(table, curve.title);
   gb::data::TDataSet rows;
   try {
-    rows = dm.Query(QStringLiteral("SELECT %1, %2\nFROM %3\nWHERE %2 > 0\nORDER BY %1").arg(x, column, table));
+    rows = dm.Query(QStringLiteral("SELECT %1, %2\nFROM %3\nWHERE %2 > 0\nORDER BY %1")
+                        .arg(x, column, dm.CurveTable(table, curve.title)));
   } catch (const gb::data::DataError&) {
     throw gb::data::NoDataError();
   }

@@ -28,6 +28,8 @@ QString MaterialFilter(int page) {
       QStringList parts;
       for (const char* grade : {"KX2", "KX3", "KX4", "KX5", "KX6"})
         parts << QStringLiteral("NAME = ") + QuotedFilterText(QString::fromLatin1(grade));
+      // and the user's own materials with a loss table
+      parts << QStringLiteral("UserMaterial = 1 and Leistung = true");
       return parts.join(QStringLiteral(" OR "));
     }
     default: return QStringLiteral("Aktuell = true");

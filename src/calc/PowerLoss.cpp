@@ -45,10 +45,10 @@ double Density(gb::data::TDm& dm, const QString& name) {
 
 // The grid values of one column at temperature T where the material has data.
 std::vector<double> Grid(const gb::data::TDm& dm, const QString& table, const QString& axis, const QString& column,
-                         double T) {
+                         const QString& valueColumn, double T) {
   const TDataSet set = Read(dm,
                             QStringLiteral("SELECT DISTINCT %1 FROM %2\nWHERE T = :T\nAND %3 > 0\nORDER BY 1")
-                                .arg(axis, table, column),
+                                .arg(axis, dm.CurveTable(table, valueColumn), column),
                             {{QStringLiteral("T"), T}});
   std::vector<double> grid;
   for (int r = 0; r < set.RowCount(); ++r) grid.push_back(Cell(set, r, 0));
@@ -132,17 +132,18 @@ QStringList PvSecondList(const gb::data::TDm& dm, const QString& materialName, i
   if (materialName.isEmpty()) return {};
   if (ordinate == kPvPerformance) return PvT14();  // the abscissa is f; the temperatures are fixed
   const QString column = dm.CurveColumn(QStringLiteral("PVT"), materialName);
+  const QString from = dm.CurveTable(QStringLiteral("PVT"), materialName);
   const QVariantMap e{{QStringLiteral("e1"), Num(e1)}};
   if (abscissa == kPvT) {
     const TDataSet set = dm.Query(
-        QStringLiteral("SELECT DISTINCT B FROM PVT\nWHERE F = :e1\nAND T = 30\nAND %1 > 0\nORDER BY B").arg(column), e);
+        QStringLiteral("SELECT DISTINCT B FROM %2\nWHERE F = :e1\nAND T = 30\nAND %1 > 0\nORDER BY B").arg(column, from), e);
     QStringList list;
     for (int r = 0; r < set.RowCount(); ++r) list << set.Text(r, 0);
     return list;
   }
   const QString fixed = abscissa == kPvF ? QStringLiteral("B") : QStringLiteral("F");
   const TDataSet set =
-      dm.Query(QStringLiteral("SELECT COUNT(*) FROM PVT\nWHERE %1 = :e1\nAND %2 > 0").arg(fixed, column), e);
+      dm.Query(QStringLiteral("SELECT COUNT(*) FROM %3\nWHERE %1 = :e1\nAND %2 > 0").arg(fixed, column, from), e);
   return Cell(set, 0, 0) > 0 ? PvT14() : QStringList{};
 }
 
@@ -192,21 +193,23 @@ TPvCurveResult PvCurve(gb::data::TDm& dm, const QString& materialName, int mater
   if (performance) {
     const QString cx = dm.CurveColumn(QStringLiteral("PVEXPO"), materialName + QLatin1Char('X'));
     const QString cc = dm.CurveColumn(QStringLiteral("PVEXPO"), materialName + QLatin1Char('C'));
-    sql = QStringLiteral("SELECT F, T, %1, %2 FROM PVEXPO\nWHERE T = :e2\nORDER BY F").arg(cx, cc);
+    sql = QStringLiteral("SELECT F, T, %1, %2 FROM %3\nWHERE T = :e2\nORDER BY F")
+              .arg(cx, cc, dm.CurveTable(QStringLiteral("PVEXPO"), materialName + QLatin1Char('X')));
     params.remove(QStringLiteral("e1"));
   } else {
     switch (abscissa) {
       case kPvF:
-        sql = QStringLiteral("SELECT F, %1 FROM PVT\nWHERE T = :e2\nAND B = :e1\nAND %1 > 0\nORDER BY F");
+        sql = QStringLiteral("SELECT F, %1 FROM %2\nWHERE T = :e2\nAND B = :e1\nAND %1 > 0\nORDER BY F");
         break;
       case kPvB:
-        sql = QStringLiteral("SELECT B, %1 FROM PVT\nWHERE T = :e2\nAND F = :e1\nAND %1 > 0\nORDER BY B");
+        sql = QStringLiteral("SELECT B, %1 FROM %2\nWHERE T = :e2\nAND F = :e1\nAND %1 > 0\nORDER BY B");
         break;
       default:
-        sql = QStringLiteral("SELECT T, %1 FROM PVT\nWHERE F = :e1\nAND B = :e2\nAND %1 > 0\nORDER BY T");
+        sql = QStringLiteral("SELECT T, %1 FROM %2\nWHERE F = :e1\nAND B = :e2\nAND %1 > 0\nORDER BY T");
         break;
     }
-    sql = sql.arg(dm.CurveColumn(QStringLiteral("PVT"), materialName));
+    sql = sql.arg(dm.CurveColumn(QStringLiteral("PVT"), materialName),
+                  dm.CurveTable(QStringLiteral("PVT"), materialName));
   }
   double k = 1;
   if (ordinate == kPvMass) {
@@ -278,7 +281,8 @@ TSteinmetzTable SteinmetzCoefficients(const gb::data::TDm& dm, const QString& ma
   const TDataSet set = Read(dm,
                             QStringLiteral("SELECT %1 / 1.0 AS PARAMETER, %2 / 1.0 AS PV_SIN, %3 / 1.0 AS ALFA, "
                                            "%4 / 1.0 AS BETA FROM %5\n%6\nAND %2 > 0\nORDER BY 1")
-                                .arg(parameter, pv, a, b, table, where),
+                                .arg(parameter, pv, a, b,
+                                     dm.CurveTable(table, materialName + QStringLiteral("_pvsin")), where),
                             params);
   for (int r = 0; r < set.RowCount(); ++r)
     out.rows.push_back({Cell(set, r, 0), Cell(set, r, 1), Cell(set, r, 2), Cell(set, r, 3)});
@@ -292,8 +296,8 @@ QStringList SteinmetzHeaders(const QString& parameterHeader) {
 double LookupPvValue(const gb::data::TDm& dm, const QString& materialName, double f, double B, double T) {
   const QString column = dm.CurveColumn(QStringLiteral("PVT"), materialName);
   const TDataSet set = Read(dm,
-                            QStringLiteral("SELECT %1 FROM PVT\nWHERE T = :T\nAND F = :F\nAND B = :B\nAND %1 > 0")
-                                .arg(column),
+                            QStringLiteral("SELECT %1 FROM %2\nWHERE T = :T\nAND F = :F\nAND B = :B\nAND %1 > 0")
+                                .arg(column, dm.CurveTable(QStringLiteral("PVT"), materialName)),
                             {{QStringLiteral("T"), T}, {QStringLiteral("F"), f}, {QStringLiteral("B"), B}});
   if (set.IsEmpty() || set.Text(0, 0).isEmpty()) return 0;
   return Cell(set, 0, 0);
@@ -309,7 +313,9 @@ double PvValueAt(gb::data::TDm& dm, const QString& materialName, int ordinate, d
       const QString cx = dm.CurveColumn(QStringLiteral("PVEXPO"), materialName + QLatin1Char('X'));
       const QString cc = dm.CurveColumn(QStringLiteral("PVEXPO"), materialName + QLatin1Char('C'));
       const TDataSet set =
-          Read(dm, QStringLiteral("SELECT F, T, %1, %2 FROM PVEXPO\nWHERE T = :T\nAND F = :F").arg(cx, cc),
+          Read(dm,
+               QStringLiteral("SELECT F, T, %1, %2 FROM %3\nWHERE T = :T\nAND F = :F")
+                   .arg(cx, cc, dm.CurveTable(QStringLiteral("PVEXPO"), materialName + QLatin1Char('X'))),
                {{QStringLiteral("T"), T}, {QStringLiteral("F"), f}});
       if (set.IsEmpty()) return 0;
       return PerformanceFactor(Cell(set, 0, 0), B, Cell(set, 0, 2), Cell(set, 0, 3));
@@ -323,7 +329,8 @@ double InterpolatePvValue(gb::data::TDm& dm, const QString& materialName, int or
   if (materialName.isEmpty()) return 0;
   if (ordinate == kPvPerformance) {
     const QString cx = dm.CurveColumn(QStringLiteral("PVEXPO"), materialName + QLatin1Char('X'));
-    const auto bf = BracketOnGrid(Grid(dm, QStringLiteral("PVEXPO"), QStringLiteral("F"), cx, T), f);
+    const auto bf =
+        BracketOnGrid(Grid(dm, QStringLiteral("PVEXPO"), QStringLiteral("F"), cx, materialName + QLatin1Char('X'), T), f);
     if (!bf) return 0;
     // The performance factor at the bracketing frequencies, each from its own fit.
     const double q1 = PvValueAt(dm, materialName, ordinate, bf->lo, B, T);
@@ -331,8 +338,8 @@ double InterpolatePvValue(gb::data::TDm& dm, const QString& materialName, int or
     return PowerLawBetween(*bf, q1, q2, f);
   }
   const QString column = dm.CurveColumn(QStringLiteral("PVT"), materialName);
-  return InterpolateOnPvGrid(Grid(dm, QStringLiteral("PVT"), QStringLiteral("F"), column, T),
-                             Grid(dm, QStringLiteral("PVT"), QStringLiteral("B"), column, T),
+  return InterpolateOnPvGrid(Grid(dm, QStringLiteral("PVT"), QStringLiteral("F"), column, materialName, T),
+                             Grid(dm, QStringLiteral("PVT"), QStringLiteral("B"), column, materialName, T),
                              [&](double fx, double bx) { return PvValueAt(dm, materialName, ordinate, fx, bx, T); }, f,
                              B);
 }
@@ -356,7 +363,10 @@ double InterpolateOnPvGrid(const std::vector<double>& fGrid, const std::vector<d
 TPvTable TPvTable::Read(const gb::data::TDm& dm, const QString& materialName) {
   const QString column = dm.CurveColumn(QStringLiteral("PVT"), materialName);
   const TDataSet set = gb::calc::Read(
-      dm, QStringLiteral("SELECT T, F, B, %1 FROM PVT\nWHERE %1 > 0\nORDER BY T, F, B").arg(column), {});
+      dm,
+      QStringLiteral("SELECT T, F, B, %1 FROM %2\nWHERE %1 > 0\nORDER BY T, F, B")
+          .arg(column, dm.CurveTable(QStringLiteral("PVT"), materialName)),
+      {});
   TPvTable table;
   // Grids per temperature first, then the values into them.
   std::map<double, std::pair<std::set<double>, std::set<double>>> grids;

@@ -16,6 +16,7 @@
 #include "CliMuiT.h"
 #include "CliPv.h"
 #include "CliSelection.h"
+#include "CliUserMaterials.h"
 #include "CliWire.h"
 #include "calc/AlValue.h"
 #include "calc/PageFilters.h"
@@ -120,10 +121,13 @@ Output Materials(gb::data::TDm& dm, const QStringList& args) {
   list.ApplyFilter(gb::calc::MaterialFilter(page).isEmpty() ? QStringLiteral("Aktuell = true")
                                                         : gb::calc::MaterialFilter(page));
   QJsonArray materials;
-  for (int i = 0; i < list.RecordCount(); ++i)
-    materials.append(RowJson(list, i,
-                             {"N", "Name", "Aktuell", "mui", "Bs25", "Bs100", "Tc", "fmin", "fmax", "Pv", "f", "B",
-                              "T", "dT", "Leistung", "mua"}));
+  for (int i = 0; i < list.RecordCount(); ++i) {
+    QJsonObject row = RowJson(list, i,
+                              {"N", "Name", "Aktuell", "mui", "Bs25", "Bs100", "Tc", "fmin", "fmax", "Pv", "f", "B",
+                               "T", "dT", "Leistung", "mua"});
+    row.insert("user", list.ValueAt(i, "UserMaterial").toInt() == 1);
+    materials.append(row);
+  }
   return {Json(QJsonObject{{"command", "materials"}, {"page", page}, {"materials", materials}}), kExitOk};
 }
 
@@ -267,7 +271,8 @@ const CommandInfo kCommands[] = {
      "  --page N   apply the core-type filter of page N of the core window (0-8)\n"},
     {"materials", Materials,
      "Usage: gaussbench-cli materials [--page N]\n\n"
-     "Lists the current materials with their key figures.\n\n"
+     "Lists the current materials with their key figures, the catalogue's grades first,\n"
+     "then your own (\"user\": true; see material-import).\n\n"
      "  --page N   apply the material filter of page N of the core window (0-8)\n"},
     {"core", Core,
      "Usage: gaussbench-cli core NAME [--low-profile] [--with-hole]\n\n"
@@ -310,6 +315,9 @@ const CommandInfo kCommands[] = {
     {"mua", MuaCommand, kMuaHelp},
     {"complex", ComplexCommand, kComplexHelp},
     {"advise", Advise, kAdviseHelp},
+    {"material-import", MaterialImport, kMaterialImportHelp},
+    {"material-export", MaterialExport, kMaterialExportHelp},
+    {"material-delete", MaterialDelete, kMaterialDeleteHelp},
 };
 
 }  // namespace
@@ -351,6 +359,10 @@ QString ProgramHelp() {
       "  pv          power loss over T, f or B, Steinmetz coefficients\n"
       "  mua         amplitude permeability over B or H\n"
       "  complex     complex permeability quantities over frequency\n\n"
+      "Your own materials (used by name as a grade by every command):\n"
+      "  material-import   add one from a MAS material JSON file or a CSV curve\n"
+      "  material-export   write one (or a grade) as MAS JSON or CSV curves\n"
+      "  material-delete   delete one\n\n"
       "Options:\n"
       "  --catalogue PATH   use the catalogue file PATH instead of the one above\n"
       "  --help             this text; COMMAND --help for the command's options\n\n"

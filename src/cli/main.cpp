@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
   gb::data::TDm dm;
   try {
     // Without --catalogue: the program's own catalogue, installed or not,
-    // with the user's cores beside an installed one.  The CLI only reads: it
-    // makes no folder and no user database (none there is no user cores).
+    // with the user's cores beside an installed one.  Only material-import
+    // writes: it makes the user database when there is none (none there is
+    // no user cores and no user materials).
     const gb::data::TProgramPlaces places =
         catalogueGiven ? gb::data::TProgramPlaces{catalogueFolder, catalogueFolder, QString()}
                        : gb::data::FindProgramPlaces(catalogueFolder);

@@ -10,6 +10,7 @@
 
 #include "DataErrors.h"
 #include "NaturalOrder.h"
+#include "ProgramPlaces.h"
 #include "StartupTrace.h"
 #include "UserCores.h"
 
@@ -22,10 +23,21 @@ const QString kCoreColumns = QStringLiteral(
     "select N, Kerntyp, A1, A2, A3, A4, A5, Ae, Amin, An, Anzeige,\n"
     " Ar, BNr, CDF, hWickel, K1, K2,  \n"
     "l1, l2, l3, l4, l5, le, Ln, Loch, Lp, Rth, RthAnzeige, Ve");
+// A user material's key lies above every key of the catalogue (UserMaterials.h).
+#define GB_USER_KEY "N > (select coalesce(max(N), 0) from main.Material)"
 const QString kMaterialColumns = QStringLiteral(
     "select af, Aktuell, B, Bs100, Bs25, dcresist, Dichte, dT, f, fmax, fmin, ftyp, hb, Hc25, Hc100, "
     "Leistung, mua, mui, N, Name, Pv, T, tandmuei, \n"
-    "Tc, dt / 2 as dt2  \n");
+    "Tc, dt / 2 as dt2, \n"
+    "Name || case when " GB_USER_KEY " then ' (user)' else '' end as Caption, \n"
+    "case when " GB_USER_KEY " then 1 else 0 end as UserMaterial \n");
+// Grades first, then the user's materials, each in natural order.
+const QString kMaterialOrder = QStringLiteral("order by " GB_USER_KEY ", name collate natural_order");
+#undef GB_USER_KEY
+
+// The schema of gbx-user.db beside the catalogue, where the user cores stay
+// in gbx.db (run from a folder one can write to).
+const QString kMaterialSchema = QStringLiteral("usermaterials");
 
 QString QuoteIdentifier(const QString& name) {
   return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
@@ -43,8 +55,8 @@ TDm::TDm(QObject* parent) : QObject(parent) {
       QStringLiteral("select N, name, mui, aktuell, bs25, bs100, hc25, hc100,tc,hb,dichte,mua,leistung,fmin,ftyp,fmax,\n"
                      "dt,f,b,t,pv,tandmuei,af,dcresist\n"
                      "from material\n"
-                     "where aktuell = true\n"
-                     "order by name collate natural_order"));
+                     "where aktuell = true\n") +
+          kMaterialOrder);
   adsCoreList_ = std::make_unique<TStandingList>(
       QStringLiteral("adsCoreList"), kCoreColumns + QStringLiteral("\nfrom Kernform\norder by CORE_SOURCE_ID = 2, kerntyp collate natural_order"));
   adsCoreHeadList_ = std::make_unique<TStandingList>(
@@ -52,7 +64,7 @@ TDm::TDm(QObject* parent) : QObject(parent) {
       kCoreColumns + QStringLiteral(",\nCORE_SOURCE_ID\nfrom Kernform\norder by CORE_SOURCE_ID = 2, kerntyp collate natural_order"));
   adsMaterialList_ = std::make_unique<TStandingList>(
       QStringLiteral("adsMaterialList"),
-      kMaterialColumns + QStringLiteral("from Material\norder by Name collate natural_order"));
+      kMaterialColumns + QStringLiteral("from Material\n") + kMaterialOrder);
 }
 
 TDm::~TDm() {
@@ -130,6 +142,7 @@ void TDm::Connect(const QString& folder, const QString& userDatabase) {
   userDatabase_ = userDatabase;
   try {
     AttachMadeUserDatabase();
+    AttachUserMaterials(false);
   } catch (const std::exception& e) {
     Disconnect();
     throw CatalogueOpenError(QString::fromUtf8(e.what()));
@@ -170,6 +183,128 @@ void TDm::AttachMadeUserDatabase() {
     userAttached_ = AttachUserDatabase(conGbx_, userDatabase_, false);
 }
 
+QString TDm::UserMaterialDatabase() const {
+  if (!userDatabase_.isEmpty()) return userDatabase_;
+  return QFileInfo(conGbx_.databaseName()).absoluteDir().filePath(UserDatabaseFileName());
+}
+
+const TUserMaterialEntry* TDm::FindUserMaterial(const QString& name) const {
+  for (const TUserMaterialEntry& m : userMaterials_)
+    if (m.name == name) return &m;
+  return nullptr;
+}
+
+void TDm::AttachUserMaterials(bool create) {
+  if (!conGbx_.isOpen()) return;
+  QString schema;
+  if (!userDatabase_.isEmpty()) {
+    // One file for the user's cores and materials.
+    if (!userAttached_) {
+      if (!create) return;
+      PrepareUserCoreWrite();
+    }
+    schema = UserSchema();
+  } else {
+    schema = kMaterialSchema;
+    if (materialSchema_.isEmpty()) {
+      const QString path = UserMaterialDatabase();
+      if (!QFileInfo::exists(path) && !create) return;
+      Execute(QStringLiteral("ATTACH DATABASE :path AS %1").arg(schema), {{QStringLiteral("path"), path}});
+      // A new file starts with the write-ahead log, as the user cores' file
+      // does (readers never hold up a writer); where SQLite cannot set it the
+      // file keeps its rollback journal.
+      if (create) QSqlQuery(conGbx_).exec(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(schema));
+    }
+  }
+  materialSchema_ = schema;
+  if (create)
+    for (const QString& sql : UserMaterialTablesSql(schema)) Execute(sql);
+  ShowUserMaterials();
+}
+
+void TDm::ShowUserMaterials() {
+  userMaterials_.clear();
+  Execute(QStringLiteral("DROP VIEW IF EXISTS temp.Material"));
+  if (materialSchema_.isEmpty()) return;
+  const QString s = materialSchema_;
+  if (Query(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = 'UserMaterial'").arg(s))
+          .IsEmpty())
+    return;
+  const double maxN =
+      Query(QStringLiteral("SELECT coalesce(max(N), 0) FROM main.Material")).Value(0, 0).toDouble();
+  const TDataSet rows = Query(QStringLiteral("SELECT Id, Name FROM %1.UserMaterial ORDER BY Id").arg(s));
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    TUserMaterialEntry e;
+    e.id = rows.Value(r, 0).toLongLong();
+    e.N = std::trunc(maxN) + static_cast<double>(e.id);
+    e.storedName = e.name = rows.Text(r, 1);
+    userMaterials_.push_back(e);
+  }
+  if (userMaterials_.empty()) return;
+  const TDataSet curves = Query(QStringLiteral("SELECT DISTINCT Material, Curve FROM %1.UserMaterialCurve").arg(s));
+  for (int r = 0; r < curves.RowCount(); ++r)
+    for (TUserMaterialEntry& e : userMaterials_)
+      if (e.id == curves.Value(r, 0).toLongLong()) e.curves.insert(curves.Text(r, 1));
+  // A name a newer catalogue gave one of its grades (or its columns) is
+  // shown with " (user)" until the material is saved under another.
+  for (TUserMaterialEntry& e : userMaterials_) {
+    const QString stored = e.name;
+    for (int k = 1; !UserMaterialNameFault(*this, e.name, e.name).isEmpty() && k < 100; ++k)
+      e.name = stored + (k == 1 ? QStringLiteral(" (user)") : QStringLiteral(" (user %1)").arg(k));
+  }
+
+  Execute(QStringLiteral("DROP TABLE IF EXISTS temp.UserMaterialShown"));
+  Execute(QStringLiteral("CREATE TEMP TABLE UserMaterialShown (Id INTEGER PRIMARY KEY, N float, Name TEXT)"));
+  for (const TUserMaterialEntry& e : userMaterials_)
+    Execute(QStringLiteral("INSERT INTO temp.UserMaterialShown (Id, N, Name) VALUES (:id, :n, :name)"),
+            {{QStringLiteral("id"), e.id}, {QStringLiteral("n"), e.N}, {QStringLiteral("name"), e.name}});
+
+  // Table Material as the program reads it: the grades, then the user's.
+  QStringList userColumns;
+  const TDataSet userTable = Query(QStringLiteral("SELECT name FROM pragma_table_info('UserMaterial', :s)"),
+                                   {{QStringLiteral("s"), s}});
+  for (int r = 0; r < userTable.RowCount(); ++r) userColumns << userTable.Text(r, 0);
+  const TDataSet catalogue = Query(QStringLiteral("SELECT name FROM pragma_table_info('Material', 'main')"));
+  QStringList own, mapped;
+  for (int r = 0; r < catalogue.RowCount(); ++r) {
+    const QString c = catalogue.Text(r, 0);
+    own << QuoteIdentifier(c);
+    QString value = QStringLiteral("NULL");
+    if (c.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0)
+      value = QStringLiteral("s.N");
+    else if (c.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+      value = QStringLiteral("s.Name");
+    else if (c.compare(QLatin1String("Aktuell"), Qt::CaseInsensitive) == 0)
+      value = QStringLiteral("1");
+    else
+      for (const QString& u : userColumns)
+        if (u.compare(c, Qt::CaseInsensitive) == 0 && u.compare(QLatin1String("Id"), Qt::CaseInsensitive) != 0)
+          value = QStringLiteral("u.") + QuoteIdentifier(u);
+    mapped << value;
+  }
+  Execute(QStringLiteral("CREATE TEMP VIEW Material AS SELECT %1 FROM main.Material UNION ALL SELECT %2 FROM "
+                         "%3.UserMaterial u JOIN temp.UserMaterialShown s ON s.Id = u.Id")
+              .arg(own.join(QStringLiteral(", ")), mapped.join(QStringLiteral(", ")), s));
+}
+
+QString TDm::PrepareUserMaterialWrite() {
+  AttachUserMaterials(true);
+  return materialSchema_;
+}
+
+void TDm::ReloadUserMaterials() {
+  if (materialSchema_.isEmpty())
+    AttachUserMaterials(false);
+  else
+    ShowUserMaterials();
+  for (TStandingList* list : {adsPvMaterial_.get(), adsMaterialList_.get()}) {
+    if (!list->IsOpen()) continue;
+    const QVariant key = list->FieldByName(QStringLiteral("N"));
+    list->Refresh();
+    if (!key.isNull()) list->Locate(QStringLiteral("N"), key);
+  }
+}
+
 void TDm::PrepareUserCoreWrite() {
   if (userDatabase_.isEmpty() || !conGbx_.isOpen()) return;
   if (!userAttached_) {
@@ -191,6 +326,8 @@ void TDm::Disconnect() {
   userDatabase_.clear();
   userAttached_ = false;
   userLogChecked_ = false;
+  materialSchema_.clear();
+  userMaterials_.clear();
   muaB_.reset();
   muaH_.reset();
   tableColumns_.clear();
@@ -222,15 +359,15 @@ TDataSet TDm::adsMatData(double Id) const {
 }
 
 TDataSet TDm::adsMaterial() const {
-  return Query(QStringLiteral("select N, name from material\nwhere aktuell = true\norder by name collate natural_order"));
+  return Query(QStringLiteral("select N, name from material\nwhere aktuell = true\n") + kMaterialOrder);
 }
 
 TDataSet TDm::adsPvMat() const {
-  return Query(QStringLiteral("select N, Name from material\nwhere pv > 0 and \naktuell = true\norder by name collate natural_order"));
+  return Query(QStringLiteral("select N, Name from material\nwhere pv > 0 and \naktuell = true\n") + kMaterialOrder);
 }
 
 TDataSet TDm::adsUaMat() const {
-  return Query(QStringLiteral("select N, Name from material\nwhere mua = true\norder by name collate natural_order"));
+  return Query(QStringLiteral("select N, Name from material\nwhere mua = true\n") + kMaterialOrder);
 }
 
 TDataSet TDm::adsGetCoreData(const QString& Cor) const {
@@ -260,8 +397,9 @@ int TDm::adsUserCoreCount() const {
 
 TDataSet TDm::aqMuiT(const QString& MaterialName) const {
   const QString column = CurveColumn(QStringLiteral("MUIT"), MaterialName);
+  const QString from = CurveTable(QStringLiteral("MUIT"), MaterialName);
   try {
-    return Query(QStringLiteral("SELECT N AS ID,T,\n%1 AS UI\nFROM MUIT\nWHERE %1 <> 0\nORDER BY 1").arg(column));
+    return Query(QStringLiteral("SELECT N AS ID,T,\n%1 AS UI\nFROM %2\nWHERE %1 <> 0\nORDER BY 1").arg(column, from));
   } catch (const DataError&) {
     throw NoDataError();
   }
@@ -270,9 +408,10 @@ TDataSet TDm::aqMuiT(const QString& MaterialName) const {
 TDataSet TDm::aqHysterese(const QString& HColumn, const QString& BColumn) const {
   const QString hc = CurveColumn(QStringLiteral("HYSTERESE"), HColumn);
   const QString bc = CurveColumn(QStringLiteral("HYSTERESE"), BColumn);
+  const QString from = CurveTable(QStringLiteral("HYSTERESE"), HColumn);
   try {
     return Query(
-        QStringLiteral("SELECT N AS ID,\n%1 AS H,\n%2 AS B\nFROM HYSTERESE\nWHERE %1 <> 0\nORDER BY 1").arg(hc, bc));
+        QStringLiteral("SELECT N AS ID,\n%1 AS H,\n%2 AS B\nFROM %3\nWHERE %1 <> 0\nORDER BY 1").arg(hc, bc, from));
   } catch (const DataError&) {
     throw NoDataError();
   }
@@ -295,10 +434,26 @@ QString TDm::CurveColumn(const QString& table, const QString& column) const {
   try {
     columns = TableColumns(table);
   } catch (const DataError&) {
-    throw NoDataError();
+    if (userMaterials_.empty()) throw NoDataError();
   }
   for (const QString& c : columns)
     if (c.compare(column, Qt::CaseInsensitive) == 0) return QuoteIdentifier(c);
+  for (const TUserMaterialEntry& m : userMaterials_)
+    if (const QString c = UserCurveColumn(m, table, column); !c.isEmpty()) return QuoteIdentifier(c);
+  throw NoDataError();
+}
+
+QString TDm::CurveTable(const QString& table, const QString& column) const {
+  QStringList columns;
+  try {
+    columns = TableColumns(table);
+  } catch (const DataError&) {
+    // A catalogue without the table: a user material may still have the curve.
+  }
+  for (const QString& c : columns)
+    if (c.compare(column, Qt::CaseInsensitive) == 0) return table;
+  for (const TUserMaterialEntry& m : userMaterials_)
+    if (!UserCurveColumn(m, table, column).isEmpty()) return UserCurveSource(materialSchema_, m, table);
   throw NoDataError();
 }
 
@@ -354,11 +509,12 @@ QString TDm::GetMaterialData(const QString& MaterialName, const QString& DataFie
 
 double TDm::GetMuiT(const QString& MaterialName, double Temperature) const {
   const QString column = CurveColumn(QStringLiteral("MUIT"), MaterialName);
+  const QString from = CurveTable(QStringLiteral("MUIT"), MaterialName);
   auto pointAt = [&](const char* bound, gb::magnetics::TRealPoint& point) {
     TDataSet set;
     try {
-      set = Query(QStringLiteral("SELECT T, %1 FROM MUIT\nWHERE T = (SELECT %2(T) FROM MUIT WHERE T %3 :T)")
-                      .arg(column, QLatin1String(bound[0] == '<' ? "MAX" : "MIN"), QLatin1String(bound)),
+      set = Query(QStringLiteral("SELECT T, %1 FROM %4\nWHERE T = (SELECT %2(T) FROM %4 WHERE T %3 :T)")
+                      .arg(column, QLatin1String(bound[0] == '<' ? "MAX" : "MIN"), QLatin1String(bound), from),
                   {{QStringLiteral("T"), Temperature}});
     } catch (const DataError&) {
       throw NoDataError();
@@ -378,9 +534,10 @@ double TDm::GetMuiT(const QString& MaterialName, double Temperature) const {
 
 TDm::Curve TDm::ReadMuaCurve(const QString& table, const QString& abscissa, const QString& column) const {
   const QString quoted = CurveColumn(table, column);
+  const QString from = CurveTable(table, column);
   TDataSet set;
   try {
-    set = Query(QStringLiteral("SELECT %1, %2 FROM %3\nWHERE %2 <> 0\nORDER BY %1").arg(abscissa, quoted, table));
+    set = Query(QStringLiteral("SELECT %1, %2 FROM %3\nWHERE %2 <> 0\nORDER BY %1").arg(abscissa, quoted, from));
   } catch (const DataError&) {
     throw NoDataError();
   }

@@ -18,6 +18,7 @@
 
 #include "TDataSet.h"
 #include "TStandingList.h"
+#include "UserMaterials.h"
 #include "magnetics/Numeric.h"
 
 namespace gb::data {
@@ -79,6 +80,23 @@ class TDm : public QObject {
   // Throws DataError (CatalogueReadError for a damaged or locked file).
   void PrepareUserCoreWrite();
 
+  // User materials (see UserMaterials.h).  They live in the user database
+  // where there is one, else in gbx-user.db beside the catalogue.
+  QString UserMaterialDatabase() const;
+  // The schema they are read from (empty while their file does not exist).
+  const QString& UserMaterialSchema() const { return materialSchema_; }
+  const std::vector<TUserMaterialEntry>& UserMaterials() const { return userMaterials_; }
+  // By shown name, exactly; null for a grade or an unknown name.
+  const TUserMaterialEntry* FindUserMaterial(const QString& name) const;
+  // Before user materials are written, outside any transaction: makes their
+  // file (and folder) when missing, attaches it and gives it its tables.
+  // Returns the schema.  Throws DataError (CatalogueReadError for a damaged
+  // or locked file).
+  QString PrepareUserMaterialWrite();
+  // Reads the user materials again (after a write, or one by another
+  // program) and the standing lists, which keep their current row.
+  void ReloadUserMaterials();
+
   // Standing lists: current materials (for GetMaterialData), core variants,
   // core types, all materials (with dt2 = dT / 2).
   TStandingList* adsPvMaterial() const { return adsPvMaterial_.get(); }
@@ -106,9 +124,15 @@ class TDm : public QObject {
   TDataSet Query(const QString& sql, const QVariantMap& params = {}) const;
   int Execute(const QString& sql, const QVariantMap& params = {}) const;
 
-  // The quoted identifier of a curve-table column ("KX1T25" in MUAB, say).
-  // A column the table does not have throws NoDataError.
+  // The quoted identifier of a curve-table column ("KX1T25" in MUAB, say),
+  // a grade's or a user material's (see UserMaterials.h).  A column the
+  // table does not have throws NoDataError.
   QString CurveColumn(const QString& table, const QString& column) const;
+  // What a page reads that column from, in place of the table's name after
+  // FROM: the catalogue's table for a grade's column, a sub-select of the
+  // same columns over the material's own points for a user material's.
+  // Throws NoDataError as CurveColumn.
+  QString CurveTable(const QString& table, const QString& column) const;
   // The columns of a catalogue table, as declared.
   QStringList TableColumns(const QString& table) const;
 
@@ -152,6 +176,10 @@ class TDm : public QObject {
   std::unique_ptr<TStandingList> adsCoreList_;
   std::unique_ptr<TStandingList> adsCoreHeadList_;
   std::unique_ptr<TStandingList> adsMaterialList_;
+  void AttachUserMaterials(bool create);
+  void ShowUserMaterials();
+  QString materialSchema_;
+  std::vector<TUserMaterialEntry> userMaterials_;
   // How many of the lists, in the order of Open, may be opened: those
   // before one that failed.
   int listsToOpen_ = 0;

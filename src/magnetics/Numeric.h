@@ -12,6 +12,7 @@ namespace gb::magnetics {
 struct TRealPoint {
   double X = 0.0;
   double Y = 0.0;
+  bool operator==(const TRealPoint&) const = default;
 };
 
 // Parses a number the way the program reads every input: leading and trailing

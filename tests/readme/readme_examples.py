@@ -11,10 +11,13 @@ anything left out).  Lines of CSV output after `--csv | head -N` are
 compared as text.  A command with nothing shown under it must succeed.
 """
 import json
+import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
+import tempfile
 
 TOKEN = re.compile(r'"((?:[^"\\]|\\.)*)"\s*:\s*|(\{)|(\})|(\[[^\[\]]*\])|("(?:[^"\\]|\\.)*"|-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?|true|false|null)')
 
@@ -90,6 +93,21 @@ def examples(readme):
 
 def main():
     readme_path, cli = sys.argv[1], sys.argv[2]
+    # The delivered catalogue alone: a copy, so that materials of one's own
+    # imported beside the build's catalogue (gbx-user.db) change nothing here.
+    scratch = tempfile.mkdtemp(prefix="readme-examples-")
+    catalogue = os.path.join(os.path.dirname(os.path.abspath(cli)), "gbx.db")
+    prefix = []
+    if os.path.isfile(catalogue):
+        shutil.copyfile(catalogue, os.path.join(scratch, "gbx.db"))
+        prefix = ["--catalogue", os.path.join(scratch, "gbx.db")]
+    try:
+        check(readme_path, cli, prefix)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def check(readme_path, cli, prefix):
     with open(readme_path, encoding="utf-8") as f:
         readme = f.read()
     failures, checked, commands = [], 0, 0
@@ -103,7 +121,7 @@ def main():
         if m:
             command, head = m.group(1), int(m.group(2))
         args = shlex.split(command)[1:]
-        run = subprocess.run([cli] + args, capture_output=True, text=True)
+        run = subprocess.run([cli] + prefix + args, capture_output=True, text=True)
         if run.returncode != 0:
             failures.append("%s: exit %d: %s" % (command, run.returncode, run.stderr.strip()))
             continue
