@@ -12,28 +12,50 @@ TFlowLayout::~TFlowLayout() {
   while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-void TFlowLayout::addItem(QLayoutItem* item) { items_.append(item); }
+void TFlowLayout::addItem(QLayoutItem* item) {
+  items_.append(item);
+  sizeHint_ = minimumSize_ = QSize();
+  heightForWidthOf_ = -1;
+}
 
 QLayoutItem* TFlowLayout::itemAt(int index) const {
   return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
 }
 
 QLayoutItem* TFlowLayout::takeAt(int index) {
-  return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+  if (index < 0 || index >= items_.size()) return nullptr;
+  sizeHint_ = minimumSize_ = QSize();
+  heightForWidthOf_ = -1;
+  return items_.takeAt(index);
 }
 
-int TFlowLayout::heightForWidth(int width) const { return Arrange(QRect(0, 0, width, 0), false); }
+int TFlowLayout::heightForWidth(int width) const {
+  if (width != heightForWidthOf_) {
+    heightForWidth_ = Arrange(QRect(0, 0, width, 0), false);
+    heightForWidthOf_ = width;
+  }
+  return heightForWidth_;
+}
+
+void TFlowLayout::invalidate() {
+  sizeHint_ = minimumSize_ = QSize();
+  heightForWidthOf_ = -1;
+  QLayout::invalidate();
+}
 
 QSize TFlowLayout::minimumSize() const {
+  if (minimumSize_.isValid()) return minimumSize_;
   // As narrow as the widest single item: everything else wraps.
   QSize size;
   for (const QLayoutItem* item : items_)
     if (!item->isEmpty()) size = size.expandedTo(item->minimumSize());
   const QMargins m = contentsMargins();
-  return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+  minimumSize_ = size + QSize(m.left() + m.right(), m.top() + m.bottom());
+  return minimumSize_;
 }
 
 QSize TFlowLayout::sizeHint() const {
+  if (sizeHint_.isValid()) return sizeHint_;
   // One row.
   int width = 0, height = 0, visible = 0;
   for (const QLayoutItem* item : items_) {
@@ -43,7 +65,8 @@ QSize TFlowLayout::sizeHint() const {
     ++visible;
   }
   const QMargins m = contentsMargins();
-  return QSize(width + std::max(0, visible - 1) * hSpacing_ + m.left() + m.right(), height + m.top() + m.bottom());
+  sizeHint_ = QSize(width + std::max(0, visible - 1) * hSpacing_ + m.left() + m.right(), height + m.top() + m.bottom());
+  return sizeHint_;
 }
 
 void TFlowLayout::setGeometry(const QRect& rect) {

@@ -26,6 +26,8 @@ class TFlowLayout : public QLayout {
   QSize minimumSize() const override;
   QSize sizeHint() const override;
   void setGeometry(const QRect& rect) override;
+  // Forgets the sizes worked out before (an item changed, shown, hidden).
+  void invalidate() override;
 
  private:
   // Lays the visible items out in `rect`; moves them only when `apply`.
@@ -35,6 +37,10 @@ class TFlowLayout : public QLayout {
   QList<QLayoutItem*> items_;
   int hSpacing_;
   int vSpacing_;
+  // Worked out once per layout change: a window asks for them many times
+  // while it is built and shown (each asks every item again).
+  mutable QSize sizeHint_, minimumSize_;
+  mutable int heightForWidthOf_ = -1, heightForWidth_ = 0;
 };
 
 }  // namespace gb::widgets
