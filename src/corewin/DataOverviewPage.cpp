@@ -377,13 +377,14 @@ void TDataOverviewPage::CopyCoreData() {
   RefreshUserData();
 }
 
-void TDataOverviewPage::RefreshUserData() {
+void TDataOverviewPage::RefreshUserData(bool onlyIfChanged) {
   gb::widgets::BusyCursor busy;
   gb::data::TDm& dm = form_.Dm();
   dm.AttachMadeUserDatabase();  // another program may have saved the first user core
   // A grid that cannot be read says why (a damaged or locked catalogue goes
   // to the program-wide error handler).
   adsUserData_->Reload();
+  if (onlyIfChanged && !dm.ListsMayLackUserChanges()) return;
   gb::data::TStandingList& head = *dm.adsCoreHeadList();
   if (head.IsOpen()) {
     const QVariant key = head.FieldByName(QStringLiteral("N"));
@@ -399,6 +400,7 @@ void TDataOverviewPage::RefreshUserData() {
   } catch (const gb::data::DataError&) {
     // the variant list keeps its rows; nothing to report
   }
+  dm.ListsRead();
 }
 
 void TDataOverviewPage::InsertUserCore() {

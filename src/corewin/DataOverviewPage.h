@@ -30,7 +30,10 @@ class TDataOverviewPage : public QWidget {
   // Copies the chosen core type into a new user core of n = edtCoreCount cores.
   void CopyCoreData();
   // Reloads the user cores and the core lists.
-  void RefreshUserData();
+  // Reads the user cores again, with the core lists.  `onlyIfChanged`: the
+  // lists only when another program may have changed the user cores since
+  // they were read (a new window; this program's own writes refresh at once).
+  void RefreshUserData(bool onlyIfChanged = false);
   // Grid navigator.
   void InsertUserCore();
   void DeleteUserCore();

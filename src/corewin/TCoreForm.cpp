@@ -141,7 +141,7 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
   pgMainChange();
   SetProfileAndHoleChecks();
   FilterCoreVariants();
-  overview_->RefreshUserData();
+  overview_->RefreshUserData(/*onlyIfChanged=*/true);
   dsCoreListDataChange();
   dsMaterialListDataChange();
   dsCoreHeadListDataChange();

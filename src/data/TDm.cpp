@@ -165,8 +165,10 @@ void TDm::Connect(const QString& folder, const QString& userDatabase) {
 void TDm::OpenLists() {
   if (!conGbx_.isOpen()) return;
   TStandingList* lists[] = {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()};
+  bool read = false;
   for (int i = 0; i < listsToOpen_; ++i) {
     if (lists[i]->IsOpen()) continue;
+    read = true;
     const StartupPhase phase(i == 0 ? "standing lists: materials with Pv" : i == 1 ? "standing lists: core variants"
                              : i == 2 ? "standing lists: core types" : "standing lists: materials");
     try {
@@ -176,6 +178,29 @@ void TDm::OpenLists() {
       throw;
     }
   }
+  if (read) ListsRead();
+}
+
+namespace {
+// data_version changes when another connection commits to the file; a user
+// database not attached yet is one state of its own.
+QString UserDataVersion(const QSqlDatabase& connection, const QString& userDatabase, bool attached) {
+  if (!userDatabase.isEmpty() && !attached) return QStringLiteral("none");
+  QSqlQuery query(connection);
+  const QString schema = userDatabase.isEmpty() ? QStringLiteral("main") : UserSchema();
+  if (!query.exec(QStringLiteral("PRAGMA %1.data_version").arg(schema)) || !query.next()) return QString();
+  return schema + QLatin1Char(':') + query.value(0).toString();
+}
+}  // namespace
+
+bool TDm::ListsMayLackUserChanges() {
+  if (!conGbx_.isOpen()) return true;
+  const QString now = UserDataVersion(conGbx_, userDatabase_, userAttached_);
+  return now.isEmpty() || now != listsReadUserData_;
+}
+
+void TDm::ListsRead() {
+  listsReadUserData_ = conGbx_.isOpen() ? UserDataVersion(conGbx_, userDatabase_, userAttached_) : QString();
 }
 
 void TDm::AttachMadeUserDatabase() {

@@ -72,6 +72,12 @@ class TDm : public QObject {
   // so that its cores show after a refresh of the lists.  Throws DataError
   // (CatalogueReadError for a damaged or locked file).
   void AttachMadeUserDatabase();
+  // Whether the standing lists may lack a change of the user cores that
+  // another program (another connection) committed since they were read:
+  // SQLite's data_version of the file the user cores live in.  ListsRead
+  // records that they have just been read.
+  bool ListsMayLackUserChanges();
+  void ListsRead();
   // Before user cores are written, outside any transaction: with a user
   // database, makes it (with its folder) when missing and attaches it, and
   // gives it the write-ahead log where the file system allows.  The
@@ -183,6 +189,8 @@ class TDm : public QObject {
   // How many of the lists, in the order of Open, may be opened: those
   // before one that failed.
   int listsToOpen_ = 0;
+  // The user cores' file as the lists last read it: "" unknown.
+  QString listsReadUserData_;
   std::optional<Curve> muaB_;
   std::optional<Curve> muaH_;
   mutable std::map<QString, QStringList> tableColumns_;

@@ -267,3 +267,35 @@ TEST(UserDatabase, ReadersAndAWriterNeverWaitForEachOther) {
   ASSERT_TRUE(grid.select());
   EXPECT_EQ(grid.rowCount(), 2);
 }
+
+// A new core window re-reads the core lists only when they may lack a user
+// core another program wrote since they were read: in the catalogue itself
+// (a build) or in a user database, made after the start or before it.
+TEST(UserDatabase, ListsKnowWhenAnotherProgramChangedTheUserCores) {
+  QTemporaryDir userFolder;
+  const QString userDb = userFolder.filePath(QStringLiteral("user.db"));
+  for (const QString& userDatabase : {QString(), userDb}) {
+    SCOPED_TRACE(userDatabase.isEmpty() ? "in the catalogue" : "in a user database");
+    TestCatalogue catalogue;
+    TDm dm, other;
+    dm.Open(catalogue.Folder(), userDatabase);
+    other.Open(catalogue.Folder(), userDatabase);
+    EXPECT_FALSE(dm.ListsMayLackUserChanges()) << "just read";
+
+    // The other program's first user core (it makes the user database).
+    ASSERT_TRUE(other.CreateUserCore(9, 1));
+    dm.AttachMadeUserDatabase();
+    EXPECT_TRUE(dm.ListsMayLackUserChanges());
+    dm.adsCoreHeadList()->Refresh();
+    dm.ListsRead();
+    EXPECT_FALSE(dm.ListsMayLackUserChanges());
+    EXPECT_TRUE(dm.adsCoreHeadList()->Locate(QStringLiteral("Kerntyp"), QStringLiteral("Core 1")));
+
+    // A program's own writes do not count (it refreshes its lists itself);
+    // another one's do.
+    ASSERT_TRUE(dm.CreateUserCore(9, 1));
+    EXPECT_FALSE(dm.ListsMayLackUserChanges());
+    ASSERT_TRUE(other.CreateUserCore(9, 1));
+    EXPECT_TRUE(dm.ListsMayLackUserChanges());
+  }
+}
