@@ -30,9 +30,9 @@ class TDataOverviewPage : public QWidget {
   // Copies the chosen core type into a new user core of n = edtCoreCount cores.
   void CopyCoreData();
   // Reloads the user cores and the core lists.
-  // Reads the user cores again, with the core lists.  `onlyIfChanged`: the
-  // lists only when another program may have changed the user cores since
-  // they were read (a new window; this program's own writes refresh at once).
+  // Reads the user cores again, with the core lists.  `onlyIfChanged` (a
+  // new window): the lists only when the user cores may have changed since
+  // they were read, by this program or another.
   void RefreshUserData(bool onlyIfChanged = false);
   // Grid navigator.
   void InsertUserCore();

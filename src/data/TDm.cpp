@@ -182,14 +182,17 @@ void TDm::OpenLists() {
 }
 
 namespace {
-// data_version changes when another connection commits to the file; a user
-// database not attached yet is one state of its own.
+// data_version changes when another connection commits to the file, and
+// total_changes when this one writes anything; a user database not attached
+// yet is one state of its own.
 QString UserDataVersion(const QSqlDatabase& connection, const QString& userDatabase, bool attached) {
-  if (!userDatabase.isEmpty() && !attached) return QStringLiteral("none");
   QSqlQuery query(connection);
+  if (!query.exec(QStringLiteral("SELECT total_changes()")) || !query.next()) return QString();
+  const QString own = query.value(0).toString();
+  if (!userDatabase.isEmpty() && !attached) return QStringLiteral("none:") + own;
   const QString schema = userDatabase.isEmpty() ? QStringLiteral("main") : UserSchema();
   if (!query.exec(QStringLiteral("PRAGMA %1.data_version").arg(schema)) || !query.next()) return QString();
-  return schema + QLatin1Char(':') + query.value(0).toString();
+  return schema + QLatin1Char(':') + query.value(0).toString() + QLatin1Char(':') + own;
 }
 }  // namespace
 

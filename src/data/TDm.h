@@ -72,10 +72,10 @@ class TDm : public QObject {
   // so that its cores show after a refresh of the lists.  Throws DataError
   // (CatalogueReadError for a damaged or locked file).
   void AttachMadeUserDatabase();
-  // Whether the standing lists may lack a change of the user cores that
-  // another program (another connection) committed since they were read:
-  // SQLite's data_version of the file the user cores live in.  ListsRead
-  // records that they have just been read.
+  // Whether the standing lists may lack a change of the user cores made
+  // since they were read: by another program (SQLite's data_version of the
+  // file the user cores live in) or through this connection (any write of
+  // it: total_changes).  ListsRead records that they have just been read.
   bool ListsMayLackUserChanges();
   void ListsRead();
   // Before user cores are written, outside any transaction: with a user

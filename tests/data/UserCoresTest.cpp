@@ -291,10 +291,10 @@ TEST(UserDatabase, ListsKnowWhenAnotherProgramChangedTheUserCores) {
     EXPECT_FALSE(dm.ListsMayLackUserChanges());
     EXPECT_TRUE(dm.adsCoreHeadList()->Locate(QStringLiteral("Kerntyp"), QStringLiteral("Core 1")));
 
-    // A program's own writes do not count (it refreshes its lists itself);
-    // another one's do.
+    // The program's own writes count as well as another one's.
     ASSERT_TRUE(dm.CreateUserCore(9, 1));
-    EXPECT_FALSE(dm.ListsMayLackUserChanges());
+    EXPECT_TRUE(dm.ListsMayLackUserChanges());
+    dm.ListsRead();
     ASSERT_TRUE(other.CreateUserCore(9, 1));
     EXPECT_TRUE(dm.ListsMayLackUserChanges());
   }
