@@ -1,7 +1,7 @@
 # The windows, in layers: gb_widgets (what every window shares: numeric edit,
 # control helpers, reporter, save dialog, failure guard), gb_windows on top
-# of it (src/charts, src/corewin, src/matwin, src/advwin and src/module: the child
-# windows and the chart commands), and gb_shell (src/app except main.cpp:
+# of it (src/charts, src/matedit, src/corewin, src/matwin, src/advwin and src/module:
+# the child windows, the chart commands and the editor of the user's materials), and gb_shell (src/app except main.cpp:
 # the main window, settings, dialogs), which knows the child windows only
 # through widgets/TChildWindows.h.
 #
@@ -40,6 +40,7 @@ gb_strict(gb_widgets)
 
 file(GLOB GB_WINDOWS_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/charts/*.cpp ${CMAKE_SOURCE_DIR}/src/charts/*.h
+  ${CMAKE_SOURCE_DIR}/src/matedit/*.cpp ${CMAKE_SOURCE_DIR}/src/matedit/*.h
   ${CMAKE_SOURCE_DIR}/src/corewin/*.cpp ${CMAKE_SOURCE_DIR}/src/corewin/*.h
   ${CMAKE_SOURCE_DIR}/src/matwin/*.cpp ${CMAKE_SOURCE_DIR}/src/matwin/*.h
   ${CMAKE_SOURCE_DIR}/src/advwin/*.cpp ${CMAKE_SOURCE_DIR}/src/advwin/*.h

@@ -1,8 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # The folders are layers: a folder includes only folders below it.
-#   magnetics < data < calc < widgets < charts < corewin, matwin, advwin < module
+#   magnetics < data < calc < widgets < charts, matedit < corewin, matwin, advwin < module
 # cli sits on calc.  app (the shell) sits on widgets and data: the child
-# windows (charts, corewin, matwin, advwin, module) live in a module the program
+# windows (charts, matedit, corewin, matwin, advwin, module) live in a module the program
 # loads at run time, which the shell reaches only through
 # widgets/TChildWindows.h.  Run as: cmake -DSRC=<src folder> -P Layering.cmake
 set(allowed_magnetics magnetics)
@@ -11,14 +11,15 @@ set(allowed_calc      magnetics data calc)
 set(allowed_cli       magnetics data calc cli)
 set(allowed_widgets   magnetics data calc widgets)
 set(allowed_charts    magnetics data calc widgets charts)
-set(allowed_corewin   magnetics data calc widgets charts corewin)
-set(allowed_matwin    magnetics data calc widgets charts matwin)
+set(allowed_matedit   magnetics data calc widgets matedit)
+set(allowed_corewin   magnetics data calc widgets charts matedit corewin)
+set(allowed_matwin    magnetics data calc widgets charts matedit matwin)
 set(allowed_advwin    magnetics data calc widgets charts advwin)
-set(allowed_module    magnetics data calc widgets charts corewin matwin advwin module)
+set(allowed_module    magnetics data calc widgets charts matedit corewin matwin advwin module)
 set(allowed_app       magnetics data widgets app)
 
 set(faults "")
-foreach(layer magnetics data calc cli widgets charts corewin matwin advwin module app)
+foreach(layer magnetics data calc cli widgets charts matedit corewin matwin advwin module app)
   file(GLOB_RECURSE files "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
   foreach(file IN LISTS files)
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -38,6 +39,7 @@
 #include "calc/PageFilters.h"
 #include "calc/Ptrans.h"
 #include "data/TDm.h"
+#include "matedit/TUserMaterialMenu.h"
 
 namespace gb::corewin {
 
@@ -210,8 +212,15 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   dblkcbbMaterial_->setMinimumWidth(110);
   dblkcbbMaterial_->setMaxVisibleItems(25);
   material->BindList(dm_.adsMaterialList(),
-                     [this] { return FieldColumn(*dm_.adsMaterialList(), QStringLiteral("Name")); });
+                     [this] { return FieldColumn(*dm_.adsMaterialList(), QStringLiteral("Caption")); });
   lblMaterial_->setBuddy(dblkcbbMaterial_);
+  ownMaterials_ = new gb::matedit::TUserMaterialMenu(
+      dm_, this, [this] {
+        const gb::data::TStandingList& list = *dm_.adsMaterialList();
+        return list.CurrentIndex() >= 0 ? list.AsText(QStringLiteral("Name")) : QString();
+      },
+      [this](const QString& name) { ShowOwnMaterial(name); });
+  QWidget* ownMaterialsButton = ownMaterials_->MakeButton(band);
 
   rgTemperature_ = new QGroupBox(QStringLiteral("Temperature"), band);
   rgTemperature_->setObjectName(QStringLiteral("rgTemperature"));
@@ -243,7 +252,7 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
 
   lblZDesc_->setMaximumWidth(420);
   row->addWidget(cluster({lblCore_, dblkcbbCore_, cbLowProfile_, cbWithHole_}));
-  row->addWidget(cluster({lblMaterial_, dblkcbbMaterial_}));
+  row->addWidget(cluster({lblMaterial_, dblkcbbMaterial_, ownMaterialsButton}));
   row->addWidget(rgTemperature_);
   row->addWidget(cluster({lblTurns_, edtTurns_}));
   row->addWidget(lblZDesc_);
@@ -450,6 +459,19 @@ void TCoreForm::dblkcbbMaterialClick(int index) {
     chosenMaterialName_ = dm_.adsMaterialList()->AsText(QStringLiteral("Name"));
   }
   RunPageDispatch();
+}
+
+void TCoreForm::ShowOwnMaterial(const QString& name) {
+  // The lists were read again when the material was written; a deleted
+  // material leaves the one the list moved to.
+  gb::data::TStandingList& list = *dm_.adsMaterialList();
+  if (!name.isEmpty() && list.Locate(QStringLiteral("Name"), name)) {
+    dblkcbbMaterialClick(list.CurrentIndex());
+  } else {
+    dsMaterialListDataChange();
+    RunPageDispatch();
+  }
+  SyncCombos();
 }
 
 void TCoreForm::ShowDesign(int page, int coreKey, int materialKey, const QList<QPair<QString, double>>& inputs) {

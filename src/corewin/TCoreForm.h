@@ -25,6 +25,9 @@ namespace gb::data {
 class TDm;
 class TStandingList;
 }  // namespace gb::data
+namespace gb::matedit {
+class TUserMaterialMenu;
+}
 namespace gb::charts {
 class TChartView;
 }
@@ -98,6 +101,10 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   // Selection handlers, also used by tests.
   void dblkcbbCoreClick(int index);
   void dblkcbbMaterialClick(int index);
+  // The commands on the user's own materials ("Own materials" beside the
+  // drop-down), and the choice of `name` after one was saved or deleted.
+  gb::matedit::TUserMaterialMenu* OwnMaterials() const { return ownMaterials_; }
+  void ShowOwnMaterial(const QString& name);
   void cbLowProfileClick();
   void cbWithHoleClick();
 
@@ -140,6 +147,7 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   QTabWidget* pgMain_ = nullptr;
   QComboBox* dblkcbbCore_ = nullptr;
   QComboBox* dblkcbbMaterial_ = nullptr;
+  gb::matedit::TUserMaterialMenu* ownMaterials_ = nullptr;
   QLabel* lblCore_ = nullptr;
   QLabel* lblMaterial_ = nullptr;
   QCheckBox* cbLowProfile_ = nullptr;

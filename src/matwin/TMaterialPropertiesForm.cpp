@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -20,6 +21,7 @@
 #include "PvPage.h"
 #include "calc/ComplexPermeability.h"
 #include "data/TDm.h"
+#include "matedit/TUserMaterialMenu.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ControlHelpers.h"
 #include "widgets/Reporter.h"
@@ -84,6 +86,8 @@ void TMaterialPropertiesForm::BuildSelectionBand(QGroupBox* band) {
   cbMaterial_->setMinimumWidth(120);
   cbMaterial_->setMaxVisibleItems(25);
   label->setBuddy(cbMaterial_);
+  ownMaterials_ = new gb::matedit::TUserMaterialMenu(
+      dm_, this, [this] { return MaterialName(); }, [this](const QString& name) { RefreshMaterials(name); });
 
   rgTemperature_ = new QGroupBox(QStringLiteral("Temperature"), band);
   rgTemperature_->setObjectName(QStringLiteral("rgTemperature"));
@@ -123,6 +127,12 @@ void TMaterialPropertiesForm::BuildSelectionBand(QGroupBox* band) {
 
   row->addWidget(label);
   row->addWidget(cbMaterial_);
+  lblOwnMaterial_ = new QLabel(QStringLiteral("(user)"), band);
+  lblOwnMaterial_->setObjectName(QStringLiteral("lblOwnMaterial"));
+  lblOwnMaterial_->setToolTip(QStringLiteral("One of your own materials"));
+  lblOwnMaterial_->setVisible(false);
+  row->addWidget(lblOwnMaterial_);
+  row->addWidget(ownMaterials_->MakeButton(band));
   row->addSpacing(12);
   row->addWidget(rgTemperature_);
   row->addWidget(rgParam_);
@@ -235,6 +245,14 @@ void TMaterialPropertiesForm::PopulateMaterialList() {
       return;
   }
   gb::widgets::PopulateCombo(cbMaterial_, list, QStringLiteral("Name"), QStringLiteral("N"));
+  // The user's own materials (listed last) in italics, as "(user)" beside.
+  for (int i = 0; i < cbMaterial_->count(); ++i)
+    if (dm_.FindUserMaterial(cbMaterial_->itemText(i))) {
+      QFont italic = cbMaterial_->font();
+      italic.setItalic(true);
+      cbMaterial_->setItemData(i, italic, Qt::FontRole);
+      cbMaterial_->setItemData(i, QStringLiteral("One of your own materials"), Qt::ToolTipRole);
+    }
   // The material shown on the page before; after a page that could not
   // show it, the one the user last chose.
   const int page = pgMain_->currentIndex();
@@ -247,6 +265,14 @@ void TMaterialPropertiesForm::PopulateMaterialList() {
       gb::widgets::ShowWarning(MissingMaterialText(wanted, page), this);
   }
   cbMaterialChange();
+}
+
+void TMaterialPropertiesForm::RefreshMaterials(const QString& name) {
+  // A deleted material is no longer there to show: the list then opens on
+  // no material, as at the start.
+  lastMaterial_ = name;
+  if (name.isEmpty()) chosenMaterial_.clear();
+  PopulateMaterialList();
 }
 
 QString TMaterialPropertiesForm::MissingMaterialText(const QString& material, int page) {
@@ -263,6 +289,7 @@ void TMaterialPropertiesForm::UpdateSelectorVisibility() {
 }
 
 void TMaterialPropertiesForm::cbMaterialChange() {
+  lblOwnMaterial_->setVisible(cbMaterial_->currentIndex() >= 0 && dm_.FindUserMaterial(cbMaterial_->currentText()));
   if (cbMaterial_->currentIndex() < 0) return;
   chosenMaterial_ = cbMaterial_->currentText();
   gb::widgets::BusyCursor busy;

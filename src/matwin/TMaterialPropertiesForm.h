@@ -23,6 +23,9 @@ class TDm;
 namespace gb::charts {
 class TChartView;
 }
+namespace gb::matedit {
+class TUserMaterialMenu;
+}
 
 namespace gb::matwin {
 
@@ -46,6 +49,8 @@ class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
   QTabWidget* pgMain() const { return pgMain_; }
   QComboBox* cbMaterial() const { return cbMaterial_; }
   QLabel* lblKx7() const { return lblKx7_; }
+  // "(user)" beside the drop-down while one of the user's materials is shown.
+  QLabel* lblOwnMaterial() const { return lblOwnMaterial_; }
   QGroupBox* rgTemperature() const { return rgTemperature_; }
   QGroupBox* rgParam() const { return rgParam_; }
 
@@ -78,6 +83,14 @@ class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
   // A user's pick of item `index` in the drop-down.
   void PickMaterial(int index);
 
+  // The commands on the user's own materials ("Own materials" beside the
+  // drop-down).
+  gb::matedit::TUserMaterialMenu* OwnMaterials() const { return ownMaterials_; }
+  // Reads the list again after a user material was saved or deleted and
+  // shows `name` (or, when empty or not in the list, the material chosen
+  // before, if it is still there).
+  void RefreshMaterials(const QString& name);
+
   // The chart the main window's chart commands act on, or nullptr.
   gb::charts::TChartView* ActiveChart() const;
 
@@ -104,6 +117,8 @@ class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
   QGroupBox* rgParam_ = nullptr;
   QButtonGroup* params_ = nullptr;
   QLabel* lblKx7_ = nullptr;
+  QLabel* lblOwnMaterial_ = nullptr;
+  gb::matedit::TUserMaterialMenu* ownMaterials_ = nullptr;
   QString lastMaterial_;
   QString chosenMaterial_;  // the material the user last chose, on any page
   TMatSpecPage* spec_ = nullptr;

@@ -14,6 +14,11 @@ QString AskSaveFileName(QWidget* parent, const QString& filter, bool confirmOver
                                       confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
+QString AskOpenFileName(QWidget* parent, const QString& filter) {
+  if (scripted) return scripted->Next(filter);
+  return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
 ScriptedSaveDialog::ScriptedSaveDialog(QStringList answers) : answers_(std::move(answers)), previous_(scripted) {
   scripted = this;
 }

@@ -14,9 +14,12 @@ namespace gb::widgets {
 // `confirmOverwrite` an existing file is taken without a question (for
 // writers that add to the file rather than replace it).
 QString AskSaveFileName(QWidget* parent, const QString& filter, bool confirmOverwrite = true);
+// Asks for an existing file to read; empty when the user cancelled.
+QString AskOpenFileName(QWidget* parent, const QString& filter);
 
-// While it exists, AskSaveFileName returns its answers in turn (empty once
-// they are used up) and records the filters it was asked with.
+// While it exists, AskSaveFileName and AskOpenFileName return its answers
+// in turn (empty once they are used up) and record the filters they were
+// asked with.
 class ScriptedSaveDialog {
  public:
   explicit ScriptedSaveDialog(QStringList answers);
