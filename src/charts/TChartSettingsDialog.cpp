@@ -20,6 +20,7 @@
 
 #include "ChartTextWriters.h"
 #include "TChartView.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/Reporter.h"
 #include "magnetics/Numeric.h"
 
@@ -56,6 +57,7 @@ TChartSettingsDialog::TChartSettingsDialog(TChartView* chart, QWidget* parent) :
   setWindowTitle(QStringLiteral("Chart settings"));
   setModal(true);
   setObjectName(QStringLiteral("dlgChartSettings"));
+  gb::widgets::FollowParentFont(this);
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("pgcChartSettings"));

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "widgets/ControlHelpers.h"
 #include "widgets/Reporter.h"
 #include "widgets/TNumEdit.h"
 
@@ -32,6 +33,7 @@ double Read(TNumEdit* edit) { return edit->text().trimmed().isEmpty() ? 0 : edit
 
 TSpiceExportDialog::TSpiceExportDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgSpiceExport"));
+  gb::widgets::FollowParentFont(this);
   setWindowTitle(QStringLiteral("Export SPICE model"));
   auto* layout = new QVBoxLayout(this);
   auto* intro = new QLabel(QStringLiteral("The designed inductor as a SPICE subcircuit: L over the DC current from "

@@ -15,11 +15,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "data/UserMaterials.h"
 #include "magnetics/Numeric.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/Guarded.h"
 #include "widgets/Reporter.h"
 #include "widgets/SaveDialog.h"
@@ -70,6 +72,7 @@ TMaterialEditDialog::TMaterialEditDialog(gb::data::TDm& dm, const TUserMaterial&
                                          QWidget* parent)
     : QDialog(parent), TTamiqForm(this), dm_(dm), replacing_(replacing) {
   setObjectName(QStringLiteral("MaterialEditDialog"));
+  gb::widgets::FollowParentFont(this);
   setWindowTitle(replacing.isEmpty() ? QStringLiteral("New material")
                                      : QStringLiteral("Edit material %1").arg(replacing));
   setMinimumSize(560, 420);
@@ -109,20 +112,29 @@ TMaterialEditDialog::TMaterialEditDialog(gb::data::TDm& dm, const TUserMaterial&
 QWidget* TMaterialEditDialog::FiguresPage(bool steinmetz) {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
+  std::vector<const TScalarField*> fields;
+  for (const TScalarField& f : gb::calc::ScalarFields())
+    if (IsSteinmetzFigure(f) == steinmetz) fields.push_back(&f);
+  // Two columns, read down: the magnetic figures and the frequency range on
+  // the left, the others and the loss reference point on the right.
+  const int perColumn = steinmetz ? static_cast<int>(fields.size()) : static_cast<int>(fields.size() + 1) / 2;
   int row = 0;
-  for (const TScalarField& f : gb::calc::ScalarFields()) {
-    if (IsSteinmetzFigure(f) != steinmetz) continue;
+  for (const TScalarField* field : fields) {
+    const TScalarField& f = *field;
     auto* caption = new QLabel(QString::fromUtf8(f.caption), page);
     auto* edit = new QLineEdit(page);
     edit->setObjectName(QStringLiteral("edt") + QLatin1String(f.column));
     edit->setAccessibleName(QString::fromUtf8(f.caption));
-    edit->setMaximumWidth(160);
+    // Room for a value such as "0.000001" at any font; the page scrolls
+    // rather than cut a number.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0.0000001")) + 12);
+    edit->setMaximumWidth(std::max(160, edit->minimumWidth()));
     edit->setToolTip(QStringLiteral("%1 to %2 %3; empty: not given")
                          .arg(NumberText(f.minimum), NumberText(f.maximum), QString::fromUtf8(f.unit)));
     caption->setBuddy(edit);
     auto* unit = new QLabel(QString::fromUtf8(f.unit), page);
-    const int column = steinmetz ? 0 : 3 * (row % 2);
-    const int line = steinmetz ? row : row / 2;
+    const int column = 3 * (row / perColumn);
+    const int line = row % perColumn;
     grid->addWidget(caption, line, column);
     grid->addWidget(edit, line, column + 1);
     grid->addWidget(unit, line, column + 2);
@@ -132,10 +144,10 @@ QWidget* TMaterialEditDialog::FiguresPage(bool steinmetz) {
   grid->setColumnStretch(2, 1);
   if (!steinmetz) {
     grid->setColumnStretch(5, 1);
-    grid->setRowStretch((row + 1) / 2, 1);
+    grid->setRowStretch(perColumn, 1);
     auto* hint = new QLabel(QStringLiteral("An empty box is a figure not given: the pages that need it say so."), page);
     hint->setWordWrap(true);
-    grid->addWidget(hint, (row + 1) / 2 + 1, 0, 1, 6);
+    grid->addWidget(hint, perColumn + 1, 0, 1, 6);
     auto* scroll = new QScrollArea;
     scroll->setWidget(page);
     scroll->setWidgetResizable(true);

@@ -268,11 +268,12 @@ void TMaterialPropertiesForm::PopulateMaterialList() {
 }
 
 void TMaterialPropertiesForm::RefreshMaterials(const QString& name) {
-  // A deleted material is no longer there to show: the list then opens on
-  // no material, as at the start.
   lastMaterial_ = name;
   if (name.isEmpty()) chosenMaterial_.clear();
   PopulateMaterialList();
+  // A deleted material is no longer there to show: the page shows the first
+  // of the list rather than the figures of a material that is gone.
+  if (name.isEmpty() && cbMaterial_->currentIndex() < 0 && cbMaterial_->count() > 0) PickMaterial(0);
 }
 
 QString TMaterialPropertiesForm::MissingMaterialText(const QString& material, int page) {

@@ -87,8 +87,7 @@ class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
   // drop-down).
   gb::matedit::TUserMaterialMenu* OwnMaterials() const { return ownMaterials_; }
   // Reads the list again after a user material was saved or deleted and
-  // shows `name` (or, when empty or not in the list, the material chosen
-  // before, if it is still there).
+  // shows `name`; after a deletion (empty name) the first of the list.
   void RefreshMaterials(const QString& name);
 
   // The chart the main window's chart commands act on, or nullptr.

@@ -177,4 +177,12 @@ bool CheckDataInControl(QWidget* Control) {
   return false;
 }
 
+void FollowParentFont(QWidget* dialog) {
+  QWidget* parent = dialog->parentWidget();
+  if (!parent) return;
+  dialog->setAttribute(Qt::WA_WindowPropagation);
+  dialog->setFont(parent->font());
+  dialog->setPalette(parent->palette());
+}
+
 }  // namespace gb::widgets

@@ -83,4 +83,8 @@ void SetGroupBoxHeaderCaptions(QWidget* Owner);
 // Other controls pass.
 bool CheckDataInControl(QWidget* Control);
 
+// A dialog shows the font and colours the user chose, as the window it
+// belongs to does (a window does not take them from its parent by itself).
+void FollowParentFont(QWidget* dialog);
+
 }  // namespace gb::widgets

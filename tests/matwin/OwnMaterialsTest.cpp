@@ -81,9 +81,18 @@ class OwnMaterials : public ::testing::Test {
 };
 
 TEST_F(OwnMaterials, TypedInFromADataSheetAndShownOnThePages) {
-  Editing([](TMaterialEditDialog& d) { TypeLabFerrite(d); });
+  // The user's 12-point font reaches the editor too.
+  QFont large = form_->font();
+  large.setPointSize(12);
+  form_->setFont(large);
+  int editorPoints = 0;
+  Editing([&](TMaterialEditDialog& d) {
+    editorPoints = d.NameBox()->font().pointSize();
+    TypeLabFerrite(d);
+  });
   Menu().NewMaterial();
   ASSERT_NE(dm_.FindUserMaterial(QStringLiteral("Lab ferrite")), nullptr) << messages_.Texts().join('\n').toStdString();
+  EXPECT_EQ(editorPoints, 12);
 
   // Shown at once, last in the list, marked as the user's.
   EXPECT_EQ(form_->MaterialName(), QStringLiteral("Lab ferrite"));
@@ -188,6 +197,10 @@ TEST_F(OwnMaterials, OnlyTheUsersOwnAreEditedOrDeletedAndOnlyWhenTheUserSaysSo) 
   Menu().Delete();
   EXPECT_EQ(dm_.FindUserMaterial(QStringLiteral("Mine \"quoted\"")), nullptr);
   EXPECT_FALSE(Items().contains(QStringLiteral("Mine \"quoted\"")));
+  // The page shows a material that is there, not the figures of the one gone.
+  EXPECT_EQ(form_->MaterialName(), Items().first());
+  EXPECT_EQ(form_->MatSpecPage()->Box(QStringLiteral("Bs25"))->text(),
+            dm_.GetMaterialData(Items().first(), QStringLiteral("Bs25")));
 }
 
 TEST_F(OwnMaterials, ExportedAndImportedBackTheSame) {
