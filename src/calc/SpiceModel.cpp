@@ -1,8 +1,11 @@
 #include "SpiceModel.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "calc/Adviser.h"
 #include "calc/DcBias.h"
 #include "calc/PowerLoss.h"
 #include "calc/TRow.h"
@@ -207,10 +210,14 @@ TSpiceModel BuildSpiceModel(const TSpiceInputs& in) {
   if (out.rac) {
     // The high-pass also adds (Rac − Rdc)/q of reactance at f: a small inductance.
     const double extra = rx ? (*out.rac - in.rdc) / 10 / (2 * m::Pi * in.rac->f * 1e3) : 0;
+    // Well below the corner the high-pass is an inductance Rx/(2π·fc).
+    const double low = rx ? *rx / (2 * m::Pi * fc * 1e3) : 0;
     Comment(lines, QStringLiteral("Rac = %1 Ohm at f = %2 kHz (Dowell, %3 layers). The series resistance is Rdc at "
                                   "DC and rises to Rac at %2 kHz (first order, corner at %4 kHz, adding %5 nH "
-                                  "at %2 kHz); Rac is valid at %2 kHz only.")
-                       .arg(Num(*out.rac), Short(in.rac->f), Short(in.rac->layers), Short(fc), Short(extra * 1e9)));
+                                  "at %2 kHz, but up to %6 uH well below %4 kHz, where L reads that much high); "
+                                  "Rac is valid at %2 kHz only.")
+                       .arg(Num(*out.rac), Short(in.rac->f), Short(in.rac->layers), Short(fc), Short(extra * 1e9),
+                            Short(low * 1e6)));
   }
   if (out.rp) {
     const TSpiceCoreLoss& c = *in.coreLoss;
@@ -370,8 +377,13 @@ TSpiceModel SpiceModelOfDesign(gb::data::TDm& dm, const TSpiceDesign& design, co
   return out;
 }
 
-TSpiceModel DcBiasSpiceModel(gb::data::TDm& dm, TDcBiasInputs in, const TRow& core, const QString& coreName,
-                             const TSpiceOptions& options, const QString& version, const QString& date) {
+namespace {
+
+// The model of the DC-bias page's design; with `advised`, of the adviser's
+// row for it (its wire, and refused where the page designs otherwise).
+TSpiceModel PageDesignModel(gb::data::TDm& dm, TDcBiasInputs in, const TRow& core, const QString& coreName,
+                            const TSpiceOptions& options, const QString& version, const QString& date,
+                            const TInductorDesign* advised, const QString& requirement) {
   // The design of the input group and its curve, on "Lrev" over "Idc".
   in.copyToPlot = true;
   in.xAxis = 1;
@@ -384,6 +396,20 @@ TSpiceModel DcBiasSpiceModel(gb::data::TDm& dm, TDcBiasInputs in, const TRow& co
     if (refused.warnings.empty())
       refused.warnings.push_back({QStringLiteral("No SPICE model: the page has no design for these inputs!"), {}});
     return refused;
+  }
+
+  if (advised) {
+    const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); };
+    if (!same(r.design->s, advised->s) || !same(r.design->al, advised->al) || !same(r.design->n, advised->n)) {
+      TSpiceModel refused;
+      refused.name = SpiceSubcktName(coreName, in.materialName);
+      refused.warnings.push_back(
+          {QStringLiteral("No SPICE model: \"DC-BIAS\" designs %1 in %2 with s = %3 mm, AL = %4 nH, N = %5, not as the "
+                          "adviser's row!")
+               .arg(coreName, in.materialName, Short(r.design->s), Short(r.design->al), Short(r.design->n)),
+           {}});
+      return refused;
+    }
   }
 
   TSpiceDesign d;
@@ -411,12 +437,40 @@ TSpiceModel DcBiasSpiceModel(gb::data::TDm& dm, TDcBiasInputs in, const TRow& co
                          .arg(Short(m::GetBx(static_cast<double>(points) / 10, Bs)));
   d.asked = QStringLiteral("L = %1 mH at Idc = %2 A with a drop of the reversible permeability of %3 %")
                 .arg(Short(in.L), Short(in.Idc), Short(in.dmurev));
+  if (advised) {
+    d.wire = advised->wire;
+    d.asked += QStringLiteral("; design adviser: ") + requirement;
+  }
 
   // The design's own warnings (a gap beyond the fringe-flux model, ...) go into the file.
   for (const TWarning& w : r.warnings) d.warnings << w.text;
   TSpiceModel out = SpiceModelOfDesign(dm, d, options, version, date);
   if (out.text.isEmpty()) out.warnings.insert(out.warnings.begin(), r.warnings.begin(), r.warnings.end());
   return out;
+}
+
+}  // namespace
+
+TSpiceModel DcBiasSpiceModel(gb::data::TDm& dm, TDcBiasInputs in, const TRow& core, const QString& coreName,
+                             const TSpiceOptions& options, const QString& version, const QString& date) {
+  return PageDesignModel(dm, std::move(in), core, coreName, options, version, date, nullptr, QString());
+}
+
+TSpiceModel AdviserSpiceModel(gb::data::TDm& dm, const TInductorRequirement& req, const TInductorDesign& design,
+                              const TRow& core, const TRow& material, const QString& version, const QString& date) {
+  TDcBiasInputs in;
+  in.L = req.L;
+  in.Idc = req.Idc;
+  in.dmurev = req.drop;
+  in.temperature = 1;  // the adviser designs at 100 °C
+  in.SetSelection(core, material);
+  TSpiceOptions options;
+  options.racF = req.f;
+  options.layers = design.layers;
+  const QString requirement =
+      QStringLiteral("ripple %1 A at %2 kHz, D = %3, Ta = %4 °C, dT = %5 K, fCu = %6")
+          .arg(Short(req.ripple), Short(req.f), Short(req.duty), Short(req.Ta), Short(req.dT), Short(req.fCu));
+  return PageDesignModel(dm, std::move(in), core, design.kerntyp, options, version, date, &design, requirement);
 }
 
 }  // namespace gb::calc

@@ -59,6 +59,8 @@ namespace gb::calc {
 
 class TRow;
 struct TDcBiasInputs;
+struct TInductorRequirement;
+struct TInductorDesign;
 
 // Rac at one frequency.
 struct TSpiceRac {
@@ -178,6 +180,15 @@ TSpiceModel SpiceModelOfDesign(gb::data::TDm& dm, const TSpiceDesign& design, co
 // page's own warnings when it has no design.
 TSpiceModel DcBiasSpiceModel(gb::data::TDm& dm, TDcBiasInputs in, const TRow& core, const QString& coreName,
                              const TSpiceOptions& options, const QString& version, const QString& date);
+
+// A choke of the design adviser's list: the "DC-BIAS" design at 100 °C the
+// row stands for (the page's s, AL and N must be the row's, else the model
+// is refused), wound with the row's wire; Rac at the requirement's
+// frequency with the row's layers (so Rdc and Rac are the row's).  No core
+// loss: the adviser's loss is that of a triangular ripple, which a
+// resistance for one sine amplitude would misstate.
+TSpiceModel AdviserSpiceModel(gb::data::TDm& dm, const TInductorRequirement& req, const TInductorDesign& design,
+                              const TRow& core, const TRow& material, const QString& version, const QString& date);
 
 inline const QString kSpiceLossNeedsBoth =
     QStringLiteral("The core loss needs both its frequency f [kHz] and its flux amplitude B [mT]!");

@@ -1,11 +1,15 @@
 #include "CliAdvise.h"
 
+#include <QDate>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 
 #include "CliSelection.h"
 #include "calc/Adviser.h"
+#include "calc/SpiceModel.h"
 #include "data/DataErrors.h"
 #include "magnetics/Numeric.h"
 
@@ -108,6 +112,44 @@ QJsonObject TransformerRow(int rank, const gb::calc::TTransformerDesign& d) {
                      {"ve", d.ve},             {"pareto", d.pareto}};
 }
 
+// The SPICE models of the listed chokes, one file each in `folder`
+// ("01-ER_25_8_18_KX4.lib": rank and subcircuit name), each written whole
+// under a temporary name and renamed.  Sets each row's "spice" to its file
+// (null where no model could be made) and adds what the models say to
+// `warnings`.
+void WriteSpiceModels(gb::data::TDm& dm, const QString& folder, const gb::calc::TInductorRequirement& req,
+                      const std::vector<gb::calc::TInductorDesign>& designs, QJsonArray& rows, QJsonArray& warnings) {
+  if (!QDir().mkpath(folder))
+    throw Refused(QStringLiteral("advise inductor: --spice-dir: cannot make the folder %1").arg(Excerpt(folder)));
+  const QDir dir(folder);
+  const int width = static_cast<int>(QString::number(designs.size()).size());
+  const QString date = QDate::currentDate().toString(Qt::ISODate);
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    const gb::calc::TInductorDesign& d = designs[i];
+    const QString which = QStringLiteral("rank %1 (%2, %3)").arg(i + 1).arg(d.kerntyp, d.gradeName);
+    QJsonObject row = rows[static_cast<qsizetype>(i)].toObject();
+    row.insert("spice", QJsonValue::Null);
+    gb::calc::TSpiceModel model;
+    try {
+      const Selection sel = SelectOnPage(dm, 4, d.kerntyp, false, false, d.gradeName);
+      model = gb::calc::AdviserSpiceModel(dm, req, d, sel.core, sel.material, QStringLiteral(GB_VERSION), date);
+    } catch (const Refused& refused) {  // the type or grade is not on "DC-BIAS"
+      model.warnings.push_back({QString::fromStdString(refused.what()), {}});
+    }
+    for (const auto& w : model.warnings) warnings.append(QStringLiteral("SPICE model of %1: %2").arg(which, w.text));
+    if (!model.text.isEmpty()) {
+      const QString path =
+          dir.filePath(QStringLiteral("%1-%2.lib").arg(i + 1, width, 10, QLatin1Char('0')).arg(model.name));
+      QSaveFile file(path);
+      if (!file.open(QIODevice::WriteOnly) || file.write(model.text) != model.text.size() || !file.commit())
+        throw Refused(QStringLiteral("advise inductor: --spice-dir: cannot write %1: %2")
+                          .arg(Excerpt(path), file.errorString()));
+      row.insert("spice", path);
+    }
+    rows[static_cast<qsizetype>(i)] = row;
+  }
+}
+
 }  // namespace
 
 const char* const kAdviseHelp =
@@ -115,7 +157,8 @@ const char* const kAdviseHelp =
     "                                      [--drop PCT] [--ta C] [--dt K] [--fcu X] [FILTERS] [--csv]\n"
     "       gaussbench-cli advise transformer --p W --f KHZ --converter push-pull|single-ended|flyback\n"
     "                                      [--ta C] [--dt K] [--fcu X] [FILTERS] [--csv]\n"
-    "FILTERS: [--families E,ETD,...] [--grades KX3,...] [--max-ve MM3] [--top N]\n\n"
+    "FILTERS: [--families E,ETD,...] [--grades KX3,...] [--max-ve MM3] [--top N]\n"
+    "inductor also: [--spice-dir DIR] (with --top N)\n\n"
     "Searches every displayed core type with every current grade and ranks the designs that\n"
     "meet the requirement: smallest Ve first, then the lowest total loss (inductor) or the\n"
     "largest Ptrans margin (transformer). \"pareto\" marks the designs no other beats in both.\n\n"
@@ -131,7 +174,13 @@ const char* const kAdviseHelp =
     "  --f KHZ      switching frequency [kHz], 0.001 to 100000\n"
     "  --duty D     duty cycle of the ripple, 0.01 to below 1 (default 0.5)\n"
     "  --drop PCT   allowed drop of the reversible permeability dµrev [%], 0.1 to 95\n"
-    "               (default 10)\n\n"
+    "               (default 10)\n"
+    "  --spice-dir DIR  also write each listed design (give --top N) as a SPICE subcircuit\n"
+    "               that ngspice and LTspice run, one file each: DIR/01-CORE_GRADE.lib, ...\n"
+    "               (as \"DC-BIAS\" exports its design at 100 °C: L over the DC current, the\n"
+    "               row's wire with its exact Rdc, Rac at --f with the row's layers; no core\n"
+    "               loss: a resistance for a sine would misstate the ripple's); the folder is\n"
+    "               made if missing; each row's \"spice\" names its file\n\n"
     "transformer: the transferable power of \"Ptrans\" (Rth of the core type, Rac/Rdc 1,\n"
     "the temperature rise split half to the copper, half to the ferrite) at least P.\n"
     "  --p W          power to transfer [W], 0.001 to 1000000\n"
@@ -154,7 +203,7 @@ const char* const kAdviseHelp =
 Output Advise(gb::data::TDm& dm, const QStringList& args) {
   Options o("advise", args,
                   {"l", "idc", "ripple", "f", "duty", "drop", "p", "converter", "ta", "dt", "fcu", "families", "grades",
-                   "max-ve", "top"},
+                   "max-ve", "top", "spice-dir"},
                   {"csv"}, 1);
   o.SetRanges(gb::calc::kAdviseRanges);
   if (o.Positional().size() != 1)
@@ -209,6 +258,13 @@ Output Advise(gb::data::TDm& dm, const QStringList& args) {
       throw Refused(QStringLiteral("advise %1: --top must be a whole number of at least 1").arg(mode));
     f.top = static_cast<int>(*top);
   }
+  const bool spice = o.Has("spice-dir");
+  if (spice) {
+    if (in.mode != TAdviserMode::kInductor)
+      throw Refused("advise transformer: --spice-dir writes the models of chokes (advise inductor)");
+    if (o.Text("spice-dir").isEmpty()) throw Refused("advise inductor: --spice-dir needs a folder");
+    if (!f.top) throw Refused("advise inductor: --spice-dir needs --top N (one file per design listed)");
+  }
   inputs.insert("families", QJsonArray::fromStringList(f.families));
   inputs.insert("grades", QJsonArray::fromStringList(f.grades));
   inputs.insert("maxVe", f.maxVe ? QJsonValue(*f.maxVe) : QJsonValue(QJsonValue::Null));
@@ -237,6 +293,9 @@ Output Advise(gb::data::TDm& dm, const QStringList& args) {
   int rank = 0;
   for (const auto& d : r.inductors) designs.append(InductorRow(++rank, d));
   for (const auto& d : r.transformers) designs.append(TransformerRow(++rank, d));
+  // The models are written before anything is printed.
+  QJsonArray spiceWarnings;
+  if (spice) WriteSpiceModels(dm, o.Text("spice-dir"), in.inductor, r.inductors, designs, spiceWarnings);
 
   if (o.Flag("csv")) {
     QStringList headers;
@@ -259,6 +318,7 @@ Output Advise(gb::data::TDm& dm, const QStringList& args) {
     failures.insert(gb::calc::AdviserTestKey(in.mode, int(t)), r.failures[t]);
   QJsonArray warnings = QJsonArray::fromStringList(r.warnings);
   if (const QString summary = gb::calc::AdviserFailureSummary(in, r); !summary.isEmpty()) warnings.append(summary);
+  for (const QJsonValue& w : spiceWarnings) warnings.append(w);
   const QJsonObject doc{{"command", "advise"},
                         {"mode", mode},
                         {"inputs", inputs},

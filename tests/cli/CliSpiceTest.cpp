@@ -3,6 +3,7 @@
 // page's curve, the DC resistance, a current ramp, Rac and the core loss.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -280,4 +281,89 @@ TEST_F(SpiceCli, RefusalsLeaveTheFileAsItWas) {
   EXPECT_TRUE(run.err.contains("dcbias: --spice: cannot write")) << run.err.toStdString();
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
             QStringList{"model.lib"});
+}
+
+// advise inductor --top N --spice-dir DIR: one model per listed choke, each
+// the row's design in ngspice (L(0) = N²·AL, at Idc at most dµrev lower;
+// Rdc and Rac at the requirement's f are the row's).
+TEST_F(SpiceCli, TheAdvisersChokesAsModels) {
+  REQUIRE_NGSPICE();
+  const QString folder = dir_.path() + "/models";
+  const CliRun run = Cli({"advise", "inductor", "--l", "0.2", "--idc", "5", "--ripple", "1", "--f", "100", "--top",
+                          "3", "--spice-dir", folder});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QJsonArray designs = run.Json()["designs"].toArray();
+  ASSERT_EQ(designs.size(), 3);
+  QStringList files;
+  for (const QJsonValue& v : designs) {
+    const QJsonObject row = v.toObject();
+    const std::string which = (row["core"].toString() + " " + row["grade"].toString()).toStdString();
+    const QString file = row["spice"].toString();
+    ASSERT_FALSE(file.isEmpty()) << which << run.out.toStdString();
+    files << QFileInfo(file).fileName();
+    const QByteArray model = Read(file);
+    const QString name =
+        QRegularExpression("\n\\.subckt (\\w+) 1 2\n").match(QString::fromLatin1(model)).captured(1);
+    ASSERT_FALSE(name.isEmpty()) << which;
+    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("%1-%2.lib").arg(row["rank"].toInt()).arg(name));
+    EXPECT_TRUE(model.contains("adviser:")) << which;
+    EXPECT_TRUE(model.contains(("* Wire " + row["wire"].toString() + ":").toLatin1())) << which << model.toStdString();
+
+    QFile::remove(dir_.path() + "/model.lib");
+    ASSERT_TRUE(QFile::copy(file, dir_.path() + "/model.lib"));
+    // At the requirement's 100 kHz, where the Rac network adds next to no
+    // inductance (well below its corner it adds Rx/(2π·fc), the file says).
+    const double idc = 5;
+    QString control;
+    for (const double ib : {0.0, idc})
+      control += QStringLiteral("alter IB dc = %1\nac lin 1 1e5 1e5\nlet lmh = imag(v(a))/(2*pi*1e5)*1e3\n"
+                                "print lmh\nlet r = real(v(a))\nprint r\ndestroy all\n")
+                     .arg(ib);
+    control += QStringLiteral("alter IB dc = %1\nop\nlet va = v(a)\nprint va\n").arg(idc);
+    const QString out = RunNgspice(dir_.path(), Bench(name, "DC 0 AC 1", control));
+    const std::vector<double> L = Printed(out, "lmh"), R = Printed(out, "r"), V = Printed(out, "va");
+    ASSERT_EQ(L.size(), 2u) << out.toStdString();
+    ASSERT_EQ(R.size(), 2u) << out.toStdString();
+    ASSERT_EQ(V.size(), 1u) << out.toStdString();
+    // The page's design at 100 °C and its curve.
+    const CliRun page = Cli({"dcbias", "--core", row["core"].toString(), "--material", row["grade"].toString(), "--l",
+                             "0.2", "--idc", "5", "--drop", "10", "--t100"});
+    ASSERT_EQ(page.exitCode, 0) << page.err.toStdString();
+    const double n = row["n"].toDouble(), al = row["al"].toDouble();
+    EXPECT_EQ(page.Results()["n"].toDouble(), n) << which;
+    EXPECT_EQ(page.Results()["al"].toDouble(), al) << which;
+    TCurve curve;
+    curve.points = {{0, n * n * al * 1e-6}};
+    for (const auto& p : page.Json()["curve"].toObject()["points"].toArray())
+      curve.points.push_back({p.toArray()[0].toDouble(), p.toArray()[1].toDouble()});
+    EXPECT_NEAR(L[0] / curve.At(0), 1, 0.003) << which;
+    EXPECT_NEAR(L[1] / curve.At(idc), 1, 0.003) << which;
+    EXPECT_GE(L[1] / L[0], 0.88) << which;  // 10 % drop at the exact N; N is rounded to whole turns
+    EXPECT_NEAR(V[0] / idc, row["rdc"].toDouble(), 0.00005) << which;
+    EXPECT_NEAR(R[0], row["rac"].toDouble(), 0.00005) << which;
+  }
+  QStringList written = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+  files.sort();
+  EXPECT_EQ(written, files);  // nothing else: no temporary left
+
+  // Refused before anything is written.
+  const struct {
+    QStringList args;
+    const char* message;
+  } cases[] = {
+      {{"advise", "inductor", "--l", "0.2", "--idc", "5", "--f", "100", "--spice-dir", dir_.path() + "/a"},
+       "--spice-dir needs --top N"},
+      {{"advise", "transformer", "--p", "100", "--f", "100", "--converter", "flyback", "--top", "2", "--spice-dir",
+        dir_.path() + "/b"},
+       "--spice-dir writes the models of chokes"},
+      {{"advise", "inductor", "--l", "0", "--idc", "5", "--f", "100", "--top", "2", "--spice-dir", dir_.path() + "/c"},
+       "--l 0"},
+  };
+  for (const auto& c : cases) {
+    const CliRun refused = Cli(c.args);
+    EXPECT_EQ(refused.exitCode, 2) << c.message;
+    EXPECT_TRUE(refused.err.contains(c.message)) << refused.err.toStdString();
+    EXPECT_TRUE(refused.out.isEmpty()) << c.message;
+    EXPECT_FALSE(QFileInfo::exists(c.args.last())) << c.message;
+  }
 }
