@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "AccessibilityBench.h"
 #include "corewin/TCoreForm.h"
 #include "data/TDm.h"
 #include "widgets/Reporter.h"
@@ -32,6 +33,14 @@ struct CoreWindow {
   }
 };
 
+// The windows of the two benchmarks, made on first use; widgets must go
+// before the application does, not among the static objects at exit.
+std::unique_ptr<CoreWindow> walked, closed;
+CoreWindow& Window(std::unique_ptr<CoreWindow>& w) {
+  if (!w) w = std::make_unique<CoreWindow>();
+  return *w;
+}
+
 // Every object below `iface`, asked what a client asks (role, name, state).
 int Walk(QAccessibleInterface* iface) {
   if (!iface || !iface->isValid()) return 0;
@@ -44,7 +53,7 @@ int Walk(QAccessibleInterface* iface) {
 }
 
 void BM_CoreWindow_AccessibleWalk(benchmark::State& state) {
-  static CoreWindow w;
+  CoreWindow& w = Window(walked);
   w.form->pgMain()->setCurrentIndex(gb::corewin::TCoreForm::DataOverview);
   w.form->pgMainChange();
   int objects = 0;
@@ -54,7 +63,7 @@ void BM_CoreWindow_AccessibleWalk(benchmark::State& state) {
 BENCHMARK(BM_CoreWindow_AccessibleWalk)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_CoreWindow_CloseAfterWalk(benchmark::State& state) {
-  static CoreWindow w;
+  CoreWindow& w = Window(closed);
   for (auto _ : state) {
     state.PauseTiming();
     auto form = std::make_unique<gb::corewin::TCoreForm>(w.dm);
@@ -76,3 +85,8 @@ void BM_CoreWindow_CloseAfterWalk(benchmark::State& state) {
 BENCHMARK(BM_CoreWindow_CloseAfterWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+void gb::bench::ReleaseAccessibilityWindows() {
+  walked.reset();
+  closed.reset();
+}

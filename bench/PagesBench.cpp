@@ -46,6 +46,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "AccessibilityBench.h"
 #include "app/TMainForm.h"
 #include "charts/TChartView.h"
 #include "corewin/DataOverviewPage.h"
@@ -762,6 +763,7 @@ int main(int argc, char** argv) {
     RegisterWindowCommands();
     RegisterChartCommands();
     benchmark::RunSpecifiedBenchmarks();
+    gb::bench::ReleaseAccessibilityWindows();
     program = nullptr;
   }
   benchmark::Shutdown();

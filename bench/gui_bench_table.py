@@ -36,15 +36,20 @@ def main(path):
     print("|---|---:|---:|---:|---:|---|")
     over = 0
     for name, agg in rows.items():
-        median, worst = agg["median"], agg["max"]
+        # The accessibility benchmarks report no maximum and no counters of
+        # their own: their repetition figures stand in.
+        median = agg.get("median", agg.get("mean"))
+        worst = agg.get("max", median)
+        slowest = worst.get("max_ms", worst["real_time"])
+        cpu = median.get("cpu_ms", median["cpu_time"])
         mark = []
         if median["real_time"] > MEDIAN_TARGET_MS:
             mark.append("median > 16")
-        if worst["max_ms"] > RUN_LIMIT_MS:
+        if slowest > RUN_LIMIT_MS:
             mark.append("run > 100")
         over += bool(mark)
-        print(f"| {name} | {median['real_time']:.2f} | {worst['real_time']:.2f} | {worst['max_ms']:.1f} "
-              f"| {median['cpu_ms']:.2f} | {', '.join(mark)} |")
+        print(f"| {name} | {median['real_time']:.2f} | {worst['real_time']:.2f} | {slowest:.1f} "
+              f"| {cpu:.2f} | {', '.join(mark)} |")
     for name, message in errors.items():
         print(f"| {name} | failed: {message} | | | | |")
     print(f"\n{len(rows)} commands, {over} over a target, {len(errors)} failed.")
