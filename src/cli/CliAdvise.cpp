@@ -113,7 +113,8 @@ QJsonObject TransformerRow(int rank, const gb::calc::TTransformerDesign& d) {
 }
 
 // The SPICE models of the listed chokes, one file each in `folder`
-// ("01-ER_25_8_18_KX4.lib": rank and subcircuit name), each written whole
+// ("1-ER_25_8_18_KX4.lib": the rank, zero-padded to the digits of the
+// count, and the subcircuit name), each written whole
 // under a temporary name and renamed.  Sets each row's "spice" to its file
 // (null where no model could be made) and adds what the models say to
 // `warnings`.
@@ -176,7 +177,7 @@ const char* const kAdviseHelp =
     "  --drop PCT   allowed drop of the reversible permeability dµrev [%], 0.1 to 95\n"
     "               (default 10)\n"
     "  --spice-dir DIR  also write each listed design (give --top N) as a SPICE subcircuit\n"
-    "               that ngspice and LTspice run, one file each: DIR/01-CORE_GRADE.lib, ...\n"
+    "               that ngspice and LTspice run, one file each: DIR/RANK-CORE_GRADE.lib\n"
     "               (as \"DC-BIAS\" exports its design at 100 °C: L over the DC current, the\n"
     "               row's wire with its exact Rdc, Rac at --f with the row's layers; no core\n"
     "               loss: a resistance for a sine would misstate the ripple's); the folder is\n"

@@ -30,14 +30,14 @@ struct CurvePart {
   std::vector<ValueColumn> values;
 };
 
-struct CurveTableSpec {
+struct CurveTableLayout {
   const char* table;
   std::vector<CurvePart> parts;
 };
 
 // The catalogue's curve tables as a user material's points fill them.
-const std::vector<CurveTableSpec>& Specs() {
-  static const std::vector<CurveTableSpec> specs = {
+const std::vector<CurveTableLayout>& CurveTableLayouts() {
+  static const std::vector<CurveTableLayout> layouts = {
       {"MUIT", {{"muiT", "Seq AS N, X1 AS T", {{"", "", "X2"}}}}},
       {"MUAB",
        {{"muaB25", "X1 AS B", {{"", "T25", "X2"}}}, {"muaB100", "X1 AS B", {{"", "T100", "X2"}}}}},
@@ -54,12 +54,12 @@ const std::vector<CurveTableSpec>& Specs() {
       {"HBT", {{"hbT", "X1 AS T", {{"", "", "X2"}}}}},
       {"MU_MU__F", {{"complex", "X1 AS F", {{"mu_", "", "X2"}, {"mu__", "", "X3"}}}}},
   };
-  return specs;
+  return layouts;
 }
 
-const CurveTableSpec* SpecOf(const QString& table) {
-  for (const CurveTableSpec& spec : Specs())
-    if (table.compare(QLatin1String(spec.table), Qt::CaseInsensitive) == 0) return &spec;
+const CurveTableLayout* LayoutOf(const QString& table) {
+  for (const CurveTableLayout& layout : CurveTableLayouts())
+    if (table.compare(QLatin1String(layout.table), Qt::CaseInsensitive) == 0) return &layout;
   return nullptr;
 }
 
@@ -154,16 +154,16 @@ const std::vector<TScalarColumn>& ScalarColumns() {
 
 QStringList CurveColumnNames(const QString& table, const QString& name) {
   QStringList names;
-  if (const CurveTableSpec* spec = SpecOf(table))
-    for (const CurvePart& part : spec->parts)
+  if (const CurveTableLayout* layout = LayoutOf(table))
+    for (const CurvePart& part : layout->parts)
       for (const ValueColumn& v : part.values) names << ColumnName(v, name);
   return names;
 }
 
 QString UserCurveColumn(const TUserMaterialEntry& material, const QString& table, const QString& column) {
-  const CurveTableSpec* spec = SpecOf(table);
-  if (!spec) return QString();
-  for (const CurvePart& part : spec->parts) {
+  const CurveTableLayout* layout = LayoutOf(table);
+  if (!layout) return QString();
+  for (const CurvePart& part : layout->parts) {
     if (!material.curves.count(QLatin1String(part.curve))) continue;
     for (const ValueColumn& v : part.values) {
       const QString name = ColumnName(v, material.name);
@@ -174,10 +174,10 @@ QString UserCurveColumn(const TUserMaterialEntry& material, const QString& table
 }
 
 QString UserCurveSource(const QString& schema, const TUserMaterialEntry& material, const QString& table) {
-  const CurveTableSpec* spec = SpecOf(table);
-  if (!spec) throw NoDataError();
+  const CurveTableLayout* layout = LayoutOf(table);
+  if (!layout) throw NoDataError();
   std::vector<const CurvePart*> parts;
-  for (const CurvePart& part : spec->parts)
+  for (const CurvePart& part : layout->parts)
     if (material.curves.count(QLatin1String(part.curve))) parts.push_back(&part);
   if (parts.empty()) throw NoDataError();
   // One select per curve, each naming every column of the others as NULL.
@@ -215,8 +215,8 @@ QString UserMaterialNameFault(const TDm& dm, const QString& name, const QString&
       return QStringLiteral("Name: you have a material called %1 already.").arg(m.name);
   }
   // No curve column it may have may be taken.
-  for (const CurveTableSpec& spec : Specs()) {
-    const QString table = QLatin1String(spec.table);
+  for (const CurveTableLayout& layout : CurveTableLayouts()) {
+    const QString table = QLatin1String(layout.table);
     const QStringList own = CurveColumnNames(table, name);
     QStringList taken;
     try {
