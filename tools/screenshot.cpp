@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
       gb::corewin::TCoreForm& form = *main.CoreForm();
       Pick(form, "dblkcbbCore", QStringLiteral("E 25/13/7"), true);
       Pick(form, "dblkcbbMaterial", QStringLiteral("KX3"), false);
+      form.UeTPage();  // made before it is entered: its first curve is drawn at this µe
       form.findChild<gb::widgets::TNumEdit*>("neUes")->SetValue(0.2);
       main.OpenCoreWindow(gb::corewin::TCoreForm::UeT);  // entering the page draws the first curve
       form.findChild<gb::widgets::TNumEdit*>("neUes")->SetValue(0.5);

@@ -93,8 +93,12 @@ TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, const QString& se
   mdiArea_->setObjectName(QStringLiteral("mdiArea"));
   mdiArea_->setBackground(palette().color(QPalette::Dark));
   setCentralWidget(mdiArea_);
+  // Every window opens maximized: activating one need not restore the one
+  // before to its normal size (a new layout of a whole window nobody sees,
+  // undone when it comes back).
+  mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-    if (window && window->widget() && activationHandlerOn_ && AppFont_) AppFont_->SetActualFont(window->widget());
+    if (window && window->widget() && activationHandlerOn_ && AppFont_) ApplyFont(window->widget(), false);
   });
 
   gb::data::StartupTrace::Mark("main form: frame");
@@ -433,9 +437,18 @@ QWidget* TMainForm::ActiveChartWidget() const {
 void TMainForm::ReapplyFontToChildren() {
   if (!AppFont_) return;
   // The material properties window first, then the core window.
-  if (QWidget* form = MaterialFormWidget()) AppFont_->SetActualFont(form);
-  if (QWidget* form = CoreFormWidget()) AppFont_->SetActualFont(form);
-  if (QWidget* form = AdviserFormWidget()) AppFont_->SetActualFont(form);
+  if (QWidget* form = MaterialFormWidget()) ApplyFont(form, true);
+  if (QWidget* form = CoreFormWidget()) ApplyFont(form, true);
+  if (QWidget* form = AdviserFormWidget()) ApplyFont(form, true);
+}
+
+void TMainForm::ApplyFont(QWidget* form, bool always) {
+  // A window keeps the font it was given (its pages made later take it from
+  // the window): it is set again only when the user's choice has changed.
+  const QString key = AppFont_->ApplicationFont().toString() + QLatin1Char('/') + QString::number(AppFont_->Color());
+  if (!always && form->property("gbAppliedFont").toString() == key) return;
+  AppFont_->SetActualFont(form);
+  form->setProperty("gbAppliedFont", key);
 }
 
 void TMainForm::RebuildWindowMenu() {

@@ -124,6 +124,9 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   // Applies the application font again to the open child windows (the
   // options dialog asks for this after a font change).
   void ReapplyFontToChildren();
+  // The user's font on a child window; unless `always`, only when the window
+  // does not have it yet.
+  void ApplyFont(QWidget* form, bool always);
 
   // Fills the Window menu with the open child windows (done each time the
   // menu opens).

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "TCoreForm.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/Reporter.h"
 #include "widgets/ScrollPanel.h"
@@ -102,8 +103,7 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
   button->setObjectName(QStringLiteral("btnCalculateAl"));
   button->setDefault(true);
   QAction* action = form_.Action(QStringLiteral("acCalculateAl"));
-  connect(button, &QPushButton::clicked, action, &QAction::trigger);
-  connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+  gb::widgets::BindButton(button, action);
   connect(action, &QAction::triggered, this, gb::widgets::Guarded([this] { acCalculateAlExecute(); }));
   auto* buttons = new QHBoxLayout();
   buttons->addStretch();

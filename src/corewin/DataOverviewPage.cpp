@@ -27,6 +27,7 @@
 #include <cmath>
 
 #include "TCoreForm.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/SaveDialog.h"
 #include "widgets/ScrollPanel.h"
@@ -268,8 +269,7 @@ TDataOverviewPage::TDataOverviewPage(TCoreForm& form, QWidget* parent) : QWidget
   QAction* copy = form_.Action(QStringLiteral("acCopyCoreData"));
   copyButton->setText(copy->text());
   copyButton->setObjectName(QStringLiteral("btnCopyCoreData"));
-  connect(copyButton, &QPushButton::clicked, copy, &QAction::trigger);
-  connect(copy, &QAction::changed, copyButton, [copyButton, copy] { copyButton->setEnabled(copy->isEnabled()); });
+  gb::widgets::BindButton(copyButton, copy);
   left->addWidget(copyButton);
   left->addStretch();
   assembling->addLayout(left);
@@ -379,11 +379,15 @@ void TDataOverviewPage::CopyCoreData() {
 
 void TDataOverviewPage::RefreshUserData(bool onlyIfChanged) {
   gb::widgets::BusyCursor busy;
-  gb::data::TDm& dm = form_.Dm();
-  dm.AttachMadeUserDatabase();  // another program may have saved the first user core
+  form_.Dm().AttachMadeUserDatabase();  // another program may have saved the first user core
   // A grid that cannot be read says why (a damaged or locked catalogue goes
   // to the program-wide error handler).
   adsUserData_->Reload();
+  RefreshCoreLists(form_.Dm(), onlyIfChanged);
+}
+
+void TDataOverviewPage::RefreshCoreLists(gb::data::TDm& dm, bool onlyIfChanged) {
+  dm.AttachMadeUserDatabase();
   if (onlyIfChanged && !dm.ListsMayLackUserChanges()) return;
   gb::data::TStandingList& head = *dm.adsCoreHeadList();
   if (head.IsOpen()) {

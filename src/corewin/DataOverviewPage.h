@@ -34,6 +34,8 @@ class TDataOverviewPage : public QWidget {
   // new window): the lists only when the user cores may have changed since
   // they were read, by this program or another.
   void RefreshUserData(bool onlyIfChanged = false);
+  // The core lists part of it, for a window whose page is not made yet.
+  static void RefreshCoreLists(gb::data::TDm& dm, bool onlyIfChanged);
   // Grid navigator.
   void InsertUserCore();
   void DeleteUserCore();

@@ -21,6 +21,7 @@
 #include "calc/SpiceModel.h"
 #include "charts/SafeWrite.h"
 #include "charts/TChartView.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/Guarded.h"
 #include "widgets/Reporter.h"
@@ -72,11 +73,6 @@ QLabel* MarkedLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
-void BindButton(QPushButton* button, QAction* action) {
-  QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-  QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-}
-
 }  // namespace
 
 TDcBiasPage::TDcBiasPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(form) {
@@ -126,14 +122,14 @@ TDcBiasPage::TDcBiasPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
 
   auto* calculate = new QPushButton(QStringLiteral("Calculate"), this);
   calculate->setObjectName(QStringLiteral("btnDCBias"));
-  BindButton(calculate, form_.Action(QStringLiteral("acDCBias")));
+  gb::widgets::BindButton(calculate, form_.Action(QStringLiteral("acDCBias")));
   panel->addWidget(calculate);
   acExportSpice_ = new QAction(QStringLiteral("Export SPICE model…"), this);
   acExportSpice_->setObjectName(QStringLiteral("acExportSpiceModel"));
   auto* exportSpice = new QPushButton(acExportSpice_->text(), this);
   exportSpice->setObjectName(QStringLiteral("btnExportSpiceModel"));
   exportSpice->setToolTip(QStringLiteral("The design as a SPICE subcircuit for circuit simulation"));
-  BindButton(exportSpice, acExportSpice_);
+  gb::widgets::BindButton(exportSpice, acExportSpice_);
   panel->addWidget(exportSpice);
 
   auto* xAxis = new QGroupBox(QStringLiteral("x-axis"), this);
@@ -186,7 +182,7 @@ TDcBiasPage::TDcBiasPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
   plotForm->addRow(QStringLiteral("L [mH]"), neBiasPlotL_);
   auto* plotButton = new QPushButton(QStringLiteral("Plot"), plot);
   plotButton->setObjectName(QStringLiteral("btnPlotDCBias"));
-  BindButton(plotButton, form_.Action(QStringLiteral("acPlotDCBias")));
+  gb::widgets::BindButton(plotButton, form_.Action(QStringLiteral("acPlotDCBias")));
   plotForm->addRow(plotButton);
   panel->addWidget(plot);
 

@@ -229,8 +229,7 @@ THarmDistPage::THarmDistPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   button->setObjectName(QStringLiteral("btnHarmDist"));
   button->setDefault(true);
   QAction* action = form_.Action(QStringLiteral("acHarmDist"));
-  connect(button, &QPushButton::clicked, action, &QAction::trigger);
-  connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+  gb::widgets::BindButton(button, action);
   connect(action, &QAction::triggered, this, gb::widgets::Guarded([this] { CalculateHarmonicDistortion(); }));
   auto* buttons = new QHBoxLayout();
   buttons->addWidget(button);

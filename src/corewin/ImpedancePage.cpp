@@ -16,6 +16,7 @@
 #include "charts/TChartView.h"
 #include "magnetics/AxisRange.h"
 #include "magnetics/Numeric.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/Guarded.h"
 #include "widgets/Reporter.h"
@@ -71,8 +72,7 @@ TImpedancePage::TImpedancePage(TCoreForm& form, QWidget* parent) : QWidget(paren
   auto* button = new QPushButton(QStringLiteral("Calculate"), reader);
   button->setObjectName(QStringLiteral("btnImpedance"));
   QAction* action = form_.Action(QStringLiteral("acImpedance"));
-  connect(button, &QPushButton::clicked, action, &QAction::trigger);
-  connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+  gb::widgets::BindButton(button, action);
   connect(action, &QAction::triggered, this, gb::widgets::Guarded([this] { CalculateImpedance(false); }));
   readerForm->addRow(button);
   panel->addWidget(reader);

@@ -119,8 +119,7 @@ TNonsinusPage::TNonsinusPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   button->setObjectName(QStringLiteral("btnSinusoidal"));
   button->setDefault(true);
   QAction* action = form_.Action(QStringLiteral("acSinusoidal"));
-  connect(button, &QPushButton::clicked, action, &QAction::trigger);
-  connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+  gb::widgets::BindButton(button, action);
   connect(action, &QAction::triggered, this, gb::widgets::Guarded([this] { CalculateCoreLossDensity(); }));
   panel->addWidget(button);
 

@@ -127,8 +127,7 @@ TPtransPage::TPtransPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
   button->setObjectName(QStringLiteral("btnPtrans"));
   button->setDefault(true);
   QAction* action = form_.Action(QStringLiteral("acPtrans"));
-  connect(button, &QPushButton::clicked, action, &QAction::trigger);
-  connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+  gb::widgets::BindButton(button, action);
   connect(action, &QAction::triggered, this, gb::widgets::Guarded([this] { CalculatePtrans(); }));
   auto* buttons = new QHBoxLayout();
   buttons->addWidget(button);

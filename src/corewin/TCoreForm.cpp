@@ -36,6 +36,7 @@
 #include "widgets/TNumEdit.h"
 #include "widgets/TWholeNumberBox.h"
 #include "widgets/Guarded.h"
+#include "widgets/TLazyTabPages.h"
 #include "calc/PageFilters.h"
 #include "calc/Ptrans.h"
 #include "data/TDm.h"
@@ -64,18 +65,20 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
   // and the selection band wraps, so every control stays reachable.
   setMinimumSize(600, 400);
 
-  AddAction(QStringLiteral("acCalculateAl"), kCalculate, QStringLiteral("Calculate"));
-  AddAction(QStringLiteral("acUevsT"), kCalculate, QStringLiteral("Calculate"));
-  AddAction(QStringLiteral("acPtrans"), kCalculate, QStringLiteral("Calculate"));
-  AddAction(QStringLiteral("acDCBias"), kCalculate, QStringLiteral("Calculate"));
-  AddAction(QStringLiteral("acPlotDCBias"), kCalculate, QStringLiteral("Plot"));
-  AddAction(QStringLiteral("acHarmDist"), kCalculate, QStringLiteral("Calculate"));
-  AddAction(QStringLiteral("acWireCalc"), kCalculate, QStringLiteral("Calculate"));
-  AddAction(QStringLiteral("acSinusoidal"), kCalculate, QStringLiteral("Calculate"));
-  AddAction(QStringLiteral("acImpedance"), kCalculate, QStringLiteral("Calculate"));
-  AddAction(QStringLiteral("acCopyCoreData"), kCoresData, QStringLiteral("Create user data from selected core"));
-  AddAction(QStringLiteral("acRefreshUserData"), kCoresData, QStringLiteral("Refresh data"));
-  AddAction(QStringLiteral("acExportUserCoreData"), kCoresData, QStringLiteral("Export data into Excel"));
+  AddAction(QStringLiteral("acCalculateAl"), kCalculate, QStringLiteral("Calculate"), AlValue);
+  AddAction(QStringLiteral("acUevsT"), kCalculate, QStringLiteral("Calculate"), UeT);
+  AddAction(QStringLiteral("acPtrans"), kCalculate, QStringLiteral("Calculate"), PTrans);
+  AddAction(QStringLiteral("acDCBias"), kCalculate, QStringLiteral("Calculate"), Bias);
+  AddAction(QStringLiteral("acPlotDCBias"), kCalculate, QStringLiteral("Plot"), Bias);
+  AddAction(QStringLiteral("acHarmDist"), kCalculate, QStringLiteral("Calculate"), HarmDist);
+  AddAction(QStringLiteral("acWireCalc"), kCalculate, QStringLiteral("Calculate"), WireCalc);
+  AddAction(QStringLiteral("acSinusoidal"), kCalculate, QStringLiteral("Calculate"), Nonsinus);
+  AddAction(QStringLiteral("acImpedance"), kCalculate, QStringLiteral("Calculate"), Impedance);
+  AddAction(QStringLiteral("acCopyCoreData"), kCoresData, QStringLiteral("Create user data from selected core"),
+            DataOverview);
+  AddAction(QStringLiteral("acRefreshUserData"), kCoresData, QStringLiteral("Refresh data"), DataOverview);
+  AddAction(QStringLiteral("acExportUserCoreData"), kCoresData, QStringLiteral("Export data into Excel"),
+            DataOverview);
 
   auto* layout = new QVBoxLayout(this);
   auto* band = new QGroupBox(QStringLiteral("Core and material selection"), this);
@@ -85,38 +88,7 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
 
   pgMain_ = new QTabWidget(this);
   pgMain_->setObjectName(QStringLiteral("pgMain"));
-  overview_ = new TDataOverviewPage(*this, pgMain_);
-  alValue_ = new TAlValuePage(*this, pgMain_);
-  ueT_ = new TUeTPage(*this, pgMain_);
-  pgMain_->addTab(overview_, QStringLiteral("Input data used for calculations"));
-  pgMain_->addTab(alValue_, QStringLiteral("Al value"));
-  pgMain_->addTab(ueT_, QStringLiteral("µe vs. T"));
-  const char* later[][2] = {{"tsPTrans", "Ptrans"},
-                            {"tsBias", "DC-BIAS"},
-                            {"tsHarmDist", "Harm. distortion"},
-                            {"tsWireCalc", "Wire calculation"},
-                            {"tsNonsinus", "Non-sinusoidal core loss density"},
-                            {"tsImpedance", "Impedance Z"}};
-  for (const auto& page : later) {
-    QWidget* widget = nullptr;
-    if (qstrcmp(page[0], "tsPTrans") == 0) {
-      widget = ptrans_ = new TPtransPage(*this, pgMain_);
-    } else if (qstrcmp(page[0], "tsWireCalc") == 0) {
-      widget = wire_ = new TWireCalcPage(*this, pgMain_);
-    } else if (qstrcmp(page[0], "tsBias") == 0) {
-      widget = dcBias_ = new TDcBiasPage(*this, pgMain_);
-    } else if (qstrcmp(page[0], "tsImpedance") == 0) {
-      widget = impedance_ = new TImpedancePage(*this, pgMain_);
-    } else if (qstrcmp(page[0], "tsHarmDist") == 0) {
-      widget = harmDist_ = new THarmDistPage(*this, pgMain_);
-    } else if (qstrcmp(page[0], "tsNonsinus") == 0) {
-      widget = nonsinus_ = new TNonsinusPage(*this, pgMain_);
-    } else {
-      widget = new QWidget(pgMain_);
-      widget->setObjectName(QString::fromLatin1(page[0]));
-    }
-    pgMain_->addTab(widget, QString::fromUtf8(page[1]));
-  }
+  AddPages();
   layout->addWidget(pgMain_, 1);
 
   // A user's page change runs the handler once the tab has switched; a caller
@@ -143,21 +115,105 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
   pgMainChange();
   SetProfileAndHoleChecks();
   FilterCoreVariants();
-  overview_->RefreshUserData(/*onlyIfChanged=*/true);
+  if (overview_)
+    overview_->RefreshUserData(/*onlyIfChanged=*/true);
+  else
+    TDataOverviewPage::RefreshCoreLists(dm_, /*onlyIfChanged=*/true);
   dsCoreListDataChange();
   dsMaterialListDataChange();
   dsCoreHeadListDataChange();
   gb::widgets::SetGroupBoxHeaderCaptions(this);
   FinishCreate();
+  building_ = false;
 }
 
 TCoreForm::~TCoreForm() = default;
 
-QAction* TCoreForm::AddAction(const QString& name, const QString& category, const QString& caption) {
+void TCoreForm::AddPages() {
+  pages_ = new gb::widgets::TLazyTabPages(pgMain_);
+  const auto add = [this](const char* caption, auto make) {
+    pages_->Add(QString::fromUtf8(caption), [make](QWidget* holder) -> QWidget* { return make(holder); });
+  };
+  add("Input data used for calculations", [this](QWidget* h) { return overview_ = new TDataOverviewPage(*this, h); });
+  add("Al value", [this](QWidget* h) { return alValue_ = new TAlValuePage(*this, h); });
+  add("µe vs. T", [this](QWidget* h) { return ueT_ = new TUeTPage(*this, h); });
+  add("Ptrans", [this](QWidget* h) { return ptrans_ = new TPtransPage(*this, h); });
+  add("DC-BIAS", [this](QWidget* h) { return dcBias_ = new TDcBiasPage(*this, h); });
+  add("Harm. distortion", [this](QWidget* h) { return harmDist_ = new THarmDistPage(*this, h); });
+  add("Wire calculation", [this](QWidget* h) { return wire_ = new TWireCalcPage(*this, h); });
+  add("Non-sinusoidal core loss density", [this](QWidget* h) { return nonsinus_ = new TNonsinusPage(*this, h); });
+  add("Impedance Z", [this](QWidget* h) { return impedance_ = new TImpedancePage(*this, h); });
+  pages_->SetOnMade([this](int page, QWidget* widget) { PageMade(page, widget); });
+}
+
+void TCoreForm::PageMade(int page, QWidget* widget) {
+  // The window's own fonts: sizes as the rest of the window has them now
+  // (the user's font may have been set on it), headings bold.
+  gb::widgets::SetGroupBoxHeaderCaptions(widget, findChild<QGroupBox*>(QStringLiteral("gbCoreSel")));
+  switch (page) {
+    case DataOverview:
+      overview_->RefreshUserData(/*onlyIfChanged=*/true);
+      InvisibleMaterialControls();
+      break;
+    case PTrans:
+      PresetPtrans();
+      break;
+    default:
+      break;
+  }
+}
+
+bool TCoreForm::IsPageMade(int page) const { return pages_->IsMade(page); }
+
+TDataOverviewPage* TCoreForm::DataOverviewPage() const {
+  pages_->Page(DataOverview);
+  return overview_;
+}
+TAlValuePage* TCoreForm::AlValuePage() const {
+  pages_->Page(AlValue);
+  return alValue_;
+}
+TUeTPage* TCoreForm::UeTPage() const {
+  pages_->Page(UeT);
+  return ueT_;
+}
+TPtransPage* TCoreForm::PtransPage() const {
+  pages_->Page(PTrans);
+  return ptrans_;
+}
+TWireCalcPage* TCoreForm::WireCalcPage() const {
+  pages_->Page(WireCalc);
+  return wire_;
+}
+TDcBiasPage* TCoreForm::DcBiasPage() const {
+  pages_->Page(Bias);
+  return dcBias_;
+}
+TImpedancePage* TCoreForm::ImpedancePage() const {
+  pages_->Page(Impedance);
+  return impedance_;
+}
+THarmDistPage* TCoreForm::HarmDistPage() const {
+  pages_->Page(HarmDist);
+  return harmDist_;
+}
+TNonsinusPage* TCoreForm::NonsinusPage() const {
+  pages_->Page(Nonsinus);
+  return nonsinus_;
+}
+
+QAction* TCoreForm::AddAction(const QString& name, const QString& category, const QString& caption, int page) {
   auto* action = new QAction(caption, this);
   action->setObjectName(name);
   action->setProperty("category", category);
   actions_ << action;
+  // The command is the page's: given before the page is made, it makes the
+  // page (which takes the command up) and is given again.
+  connect(action, &QAction::triggered, this, [this, action, page] {
+    if (pages_->IsMade(page)) return;
+    pages_->Page(page);
+    action->trigger();
+  });
   return action;
 }
 
@@ -270,12 +326,13 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   for (QRadioButton* rb : {rbT25_, rbT100_})
     connect(rb, &QRadioButton::toggled, this, [this](bool checked) {
       if (!checked) return;
-      dcBias_->DropStaleResults();
-      if (pgMain_->currentIndex() == Bias) Guarded([this] { dcBias_->CalculateDCBias(true); })();
+      if (dcBias_) dcBias_->DropStaleResults();
+      if (pgMain_->currentIndex() == Bias) Guarded([this] { DcBiasPage()->CalculateDCBias(true); })();
     });
   connect(edtTurns_, &QSpinBox::valueChanged, this, [this](int value) {
-    impedance_->DropStaleResults();
-    if (value > 0 && pgMain_->currentIndex() == Impedance) Guarded([this] { impedance_->CalculateImpedance(true); })();
+    if (impedance_) impedance_->DropStaleResults();
+    if (value > 0 && pgMain_->currentIndex() == Impedance)
+      Guarded([this] { ImpedancePage()->CalculateImpedance(true); })();
   });
 }
 
@@ -297,6 +354,9 @@ void TCoreForm::pgMainChange() {
   lblZDesc_->setVisible(false);
 
   const int page = pgMain_->currentIndex();
+  // The page entered is made now, unless the window is being built (it is
+  // made when shown: a window opened at another page never makes this one).
+  if (!building_ && page >= 0) pages_->Page(page);
   const bool coreGroup = page != Nonsinus;
   const bool materialGroup = page != WireCalc;
   for (QWidget* w : {static_cast<QWidget*>(dblkcbbCore_), static_cast<QWidget*>(lblCore_),
@@ -313,13 +373,13 @@ void TCoreForm::pgMainChange() {
   }
   switch (page) {
     case UeT:
-      ueT_->SelectionChanged();
+      UeTPage()->SelectionChanged();
       break;
     case WireCalc:
-      wire_->CalculateWire(false);
+      WireCalcPage()->CalculateWire(false);
       break;
     case Nonsinus:
-      nonsinus_->cbSinConverterChange();
+      NonsinusPage()->cbSinConverterChange();
       break;
     case Impedance:
       edtTurns_->setVisible(true);
@@ -422,19 +482,19 @@ void TCoreForm::FilterCoreVariants() {
 void TCoreForm::RunPageDispatch() {
   switch (pgMain_->currentIndex()) {
     case UeT:
-      ueT_->SelectionChanged();
+      UeTPage()->SelectionChanged();
       break;
     case PTrans:
-      ptrans_->CalculatePtrans();
+      PtransPage()->CalculatePtrans();
       break;
     case Bias:
-      dcBias_->CalculateDCBias(true);
+      DcBiasPage()->CalculateDCBias(true);
       break;
     case Impedance:
-      impedance_->CalculateImpedance(true);
+      ImpedancePage()->CalculateImpedance(true);
       break;
     case HarmDist:
-      harmDist_->CalculateHarmonicDistortion();
+      HarmDistPage()->CalculateHarmonicDistortion();
       break;
     default:
       break;  // the other pages wait for their command
@@ -562,7 +622,9 @@ void TCoreForm::DisableCalculatingActions(bool Disable) {
     if (a->property("category").toString() == kCalculate) a->setEnabled(!Disable);
 }
 
-void TCoreForm::InvisibleMaterialControls() { overview_->InvisibleMaterialControls(SelectedMaterial()); }
+void TCoreForm::InvisibleMaterialControls() {
+  if (overview_) overview_->InvisibleMaterialControls(SelectedMaterial());
+}
 
 void TCoreForm::dsCoreListDataChange() {
   const TStandingList& variants = *dm_.adsCoreList();
@@ -576,11 +638,18 @@ void TCoreForm::dsCoreListDataChange() {
 void TCoreForm::dsMaterialListDataChange() {
   InvisibleMaterialControls();
   DropStaleResults();
-  const gb::calc::TRow material = SelectedMaterial();
-  ptrans_->PresetTemperatureRise(material.Number(QStringLiteral("dT")), gb::calc::PresetTemperatureRise(material));
+  if (ptrans_) PresetPtrans();  // a page made later takes the presets then
 }
 
-void TCoreForm::dsCoreHeadListDataChange() { ptrans_->PresetRth(gb::calc::PresetRth(SelectedCoreType())); }
+void TCoreForm::PresetPtrans() {
+  const gb::calc::TRow material = SelectedMaterial();
+  ptrans_->PresetTemperatureRise(material.Number(QStringLiteral("dT")), gb::calc::PresetTemperatureRise(material));
+  ptrans_->PresetRth(gb::calc::PresetRth(SelectedCoreType()));
+}
+
+void TCoreForm::dsCoreHeadListDataChange() {
+  if (ptrans_) ptrans_->PresetRth(gb::calc::PresetRth(SelectedCoreType()));
+}
 
 gb::calc::TRow TCoreForm::SelectedCoreType() const { return gb::calc::TRow::FromList(*dm_.adsCoreHeadList()); }
 gb::calc::TRow TCoreForm::SelectedCore() const { return gb::calc::TRow::FromList(*dm_.adsCoreList()); }
@@ -589,15 +658,15 @@ gb::calc::TRow TCoreForm::SelectedMaterial() const { return gb::calc::TRow::From
 gb::charts::TChartView* TCoreForm::ActiveChart() const {
   switch (pgMain_->currentIndex()) {
     case UeT:
-      return ueT_->Chart();
+      return UeTPage()->Chart();
     case Bias:
-      return dcBias_->Chart();
+      return DcBiasPage()->Chart();
     case WireCalc:
-      return wire_->Chart();
+      return WireCalcPage()->Chart();
     case Impedance:
-      return impedance_->Chart();
+      return ImpedancePage()->Chart();
     case Nonsinus:
-      return nonsinus_->ActiveChart();
+      return NonsinusPage()->ActiveChart();
     default:
       return nullptr;
   }

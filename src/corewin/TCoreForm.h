@@ -1,7 +1,7 @@
 // The core calculations window: the selection band (core type, variants,
 // material, temperature, turns) over nine calculation pages.  The selection
 // itself lives in the catalogue store's standing lists; the window keeps no
-// copy of it.
+// copy of it.  A page is made when it is first shown or asked for.
 #pragma once
 
 #include <QList>
@@ -30,6 +30,10 @@ class TUserMaterialMenu;
 }
 namespace gb::charts {
 class TChartView;
+}
+
+namespace gb::widgets {
+class TLazyTabPages;
 }
 
 namespace gb::corewin {
@@ -108,25 +112,32 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   void cbLowProfileClick();
   void cbWithHoleClick();
 
-  TDataOverviewPage* DataOverviewPage() const { return overview_; }
-  TAlValuePage* AlValuePage() const { return alValue_; }
-  TUeTPage* UeTPage() const { return ueT_; }
-  TPtransPage* PtransPage() const { return ptrans_; }
-  TWireCalcPage* WireCalcPage() const { return wire_; }
-  TDcBiasPage* DcBiasPage() const { return dcBias_; }
-  TImpedancePage* ImpedancePage() const { return impedance_; }
+  // The pages, made now if they were not yet.
+  TDataOverviewPage* DataOverviewPage() const;
+  TAlValuePage* AlValuePage() const;
+  TUeTPage* UeTPage() const;
+  TPtransPage* PtransPage() const;
+  TWireCalcPage* WireCalcPage() const;
+  TDcBiasPage* DcBiasPage() const;
+  TImpedancePage* ImpedancePage() const;
+  THarmDistPage* HarmDistPage() const;
+  TNonsinusPage* NonsinusPage() const;
+  bool IsPageMade(int page) const;
 
   // The temperature choice (0 = 25 °C, 1 = 100 °C) and the number of turns.
   int TemperatureIndex() const;
   int Turns() const;
   QString TurnsText() const;
   bool TurnsShown() const;
-  THarmDistPage* HarmDistPage() const { return harmDist_; }
-  TNonsinusPage* NonsinusPage() const { return nonsinus_; }
 
  private:
   void BuildSelectionBand(QGroupBox* band);
-  QAction* AddAction(const QString& name, const QString& category, const QString& caption);
+  void AddPages();
+  // What a page made after the window needs from it: fonts, presets, rows.
+  void PageMade(int page, QWidget* widget);
+  // The P trans page's temperature rises and Rth from the selection.
+  void PresetPtrans();
+  QAction* AddAction(const QString& name, const QString& category, const QString& caption, int page);
   void SetProfileAndHoleChecks();
   void FilterCoreVariants();
   void RestoreSelection(int coreKey, int materialKey);
@@ -145,6 +156,7 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
 
   gb::data::TDm& dm_;
   QTabWidget* pgMain_ = nullptr;
+  gb::widgets::TLazyTabPages* pages_ = nullptr;
   QComboBox* dblkcbbCore_ = nullptr;
   QComboBox* dblkcbbMaterial_ = nullptr;
   gb::matedit::TUserMaterialMenu* ownMaterials_ = nullptr;
@@ -168,6 +180,7 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   TImpedancePage* impedance_ = nullptr;
   THarmDistPage* harmDist_ = nullptr;
   TNonsinusPage* nonsinus_ = nullptr;
+  bool building_ = true;
   bool pageChangePending_ = false;
   bool syncing_ = false;
   bool dropStalePending_ = false;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "TCoreForm.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/Reporter.h"
 #include "widgets/ScrollPanel.h"
@@ -93,8 +94,7 @@ TUeTPage::TUeTPage(TCoreForm& form, QWidget* parent) : QWidget(parent), form_(fo
   auto* button = new QPushButton(QStringLiteral("Calculate"), this);
   button->setObjectName(QStringLiteral("btnUevsT"));
   QAction* action = form_.Action(QStringLiteral("acUevsT"));
-  connect(button, &QPushButton::clicked, action, &QAction::trigger);
-  connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+  gb::widgets::BindButton(button, action);
   connect(action, &QAction::triggered, this, gb::widgets::Guarded([this] { acUevsTExecute(); }));
   auto* buttonRow = new QHBoxLayout();
   buttonRow->addStretch();

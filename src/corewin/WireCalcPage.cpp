@@ -14,6 +14,7 @@
 #include "calc/InputRange.h"
 #include "calc/WireCalc.h"
 #include "charts/TChartView.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/Guarded.h"
 #include "widgets/Reporter.h"
@@ -92,8 +93,7 @@ TWireCalcPage::TWireCalcPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   auto* button = new QPushButton(QStringLiteral("Calculate"), this);
   button->setObjectName(QStringLiteral("btnWireCalc"));
   QAction* action = form_.Action(QStringLiteral("acWireCalc"));
-  connect(button, &QPushButton::clicked, action, &QAction::trigger);
-  connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+  gb::widgets::BindButton(button, action);
   connect(action, &QAction::triggered, this, gb::widgets::Guarded([this] { acWireCalcExecute(); }));
   panel->addWidget(button);
 

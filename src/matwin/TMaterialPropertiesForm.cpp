@@ -26,6 +26,7 @@
 #include "widgets/ControlHelpers.h"
 #include "widgets/Reporter.h"
 #include "widgets/Guarded.h"
+#include "widgets/TLazyTabPages.h"
 #include "charts/TChartView.h"
 
 namespace gb::matwin {
@@ -44,18 +45,21 @@ TMaterialPropertiesForm::TMaterialPropertiesForm(gb::data::TDm& dm, QWidget* par
 
   pgMain_ = new QTabWidget(this);
   pgMain_->setObjectName(QStringLiteral("pgMain"));
-  spec_ = new TMatSpecPage(*this, pgMain_);
-  hysteresis_ = new THysteresisPage(*this, pgMain_);
-  muiT_ = new TMuiTPage(*this, pgMain_);
-  pv_ = new TPvPage(*this, pgMain_);
-  mua_ = new TMuaPage(*this, pgMain_);
-  complex_ = new TComplexPage(*this, pgMain_);
-  pgMain_->addTab(spec_, QStringLiteral("Material specifications"));
-  pgMain_->addTab(hysteresis_, QStringLiteral("Hysteresis"));
-  pgMain_->addTab(muiT_, QStringLiteral("µi vs. T"));
-  pgMain_->addTab(pv_, QStringLiteral("Pv vs. f,B,T"));
-  pgMain_->addTab(mua_, QStringLiteral("µa vs. B"));
-  pgMain_->addTab(complex_, QStringLiteral("µ' - µ'' vs. f"));
+  pages_ = new gb::widgets::TLazyTabPages(pgMain_);
+  pages_->Add(QStringLiteral("Material specifications"), [this](QWidget* h) { return spec_ = new TMatSpecPage(*this, h); });
+  pages_->Add(QStringLiteral("Hysteresis"), [this](QWidget* h) { return hysteresis_ = new THysteresisPage(*this, h); });
+  pages_->Add(QStringLiteral("µi vs. T"), [this](QWidget* h) { return muiT_ = new TMuiTPage(*this, h); });
+  pages_->Add(QStringLiteral("Pv vs. f,B,T"), [this](QWidget* h) {
+    pv_ = new TPvPage(*this, h);
+    pv_->InitialiseChoices();
+    return pv_;
+  });
+  pages_->Add(QStringLiteral("µa vs. B"), [this](QWidget* h) { return mua_ = new TMuaPage(*this, h); });
+  pages_->Add(QStringLiteral("µ' - µ'' vs. f"), [this](QWidget* h) { return complex_ = new TComplexPage(*this, h); });
+  // A page made after the window: its fonts as the window's are now.
+  pages_->SetOnMade([this](int, QWidget* page) {
+    gb::widgets::SetGroupBoxHeaderCaptions(page, findChild<QGroupBox*>(QStringLiteral("gbMaterial")));
+  });
   layout->addWidget(pgMain_, 1);
 
   // A user's page change: the page's show handler, then the page-change handler.
@@ -70,13 +74,39 @@ TMaterialPropertiesForm::TMaterialPropertiesForm(gb::data::TDm& dm, QWidget* par
   }
   PopulateMaterialList();
   lastMaterial_.clear();
-  pv_->InitialiseChoices();
   UpdateSelectorVisibility();
   gb::widgets::SetGroupBoxHeaderCaptions(this);
   FinishCreate();
+  building_ = false;
 }
 
 TMaterialPropertiesForm::~TMaterialPropertiesForm() = default;
+
+TMatSpecPage* TMaterialPropertiesForm::MatSpecPage() const {
+  pages_->Page(MatSpec);
+  return spec_;
+}
+THysteresisPage* TMaterialPropertiesForm::HysteresisPage() const {
+  pages_->Page(Hysteresis);
+  return hysteresis_;
+}
+TMuiTPage* TMaterialPropertiesForm::MuiTPage() const {
+  pages_->Page(UiT);
+  return muiT_;
+}
+TPvPage* TMaterialPropertiesForm::PvPage() const {
+  pages_->Page(PvFBT);
+  return pv_;
+}
+TMuaPage* TMaterialPropertiesForm::MuaPage() const {
+  pages_->Page(UaB);
+  return mua_;
+}
+TComplexPage* TMaterialPropertiesForm::ComplexPage() const {
+  pages_->Page(CmplPerm);
+  return complex_;
+}
+bool TMaterialPropertiesForm::IsPageMade(int page) const { return pages_->IsMade(page); }
 
 void TMaterialPropertiesForm::BuildSelectionBand(QGroupBox* band) {
   auto* row = new QHBoxLayout(band);
@@ -146,7 +176,7 @@ void TMaterialPropertiesForm::BuildSelectionBand(QGroupBox* band) {
     if (on) Guarded([this] { cbMaterialChange(); })();
   });
   connect(params_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-    if (on) Guarded([this] { complex_->rgParamClick(); })();
+    if (on && complex_) Guarded([this] { complex_->rgParamClick(); })();
   });
 }
 
@@ -204,15 +234,16 @@ void TMaterialPropertiesForm::ShowThenChange(const std::function<void()>& show) 
 }
 
 void TMaterialPropertiesForm::RunPageShow(int page) {
+  if (page >= 0 && page < pages_->Count()) pages_->Page(page);
   switch (page) {
     case Hysteresis:
-      hysteresis_->tsHysteresisShow();
+      HysteresisPage()->tsHysteresisShow();
       break;
     case UiT:
-      muiT_->tsuiTShow();
+      MuiTPage()->tsuiTShow();
       break;
     case PvFBT:
-      pv_->tsPvvsFBTShow();
+      PvPage()->tsPvvsFBTShow();
       break;
     default:
       // The complex-permeability page has no show step: the page-change
@@ -234,12 +265,12 @@ void TMaterialPropertiesForm::PopulateMaterialList() {
       list = dm_.adsPvMat();
       break;
     case UaB:
-      gb::charts::DeleteSeriesFromChart(mua_->Chart());
+      gb::charts::DeleteSeriesFromChart(MuaPage()->Chart());
       list = dm_.adsUaMat();
       break;
     case CmplPerm:
       list = dm_.adsMaterial();
-      complex_->ResetChart();
+      ComplexPage()->ResetChart();
       break;
     default:
       return;
@@ -293,25 +324,28 @@ void TMaterialPropertiesForm::cbMaterialChange() {
   lblOwnMaterial_->setVisible(cbMaterial_->currentIndex() >= 0 && dm_.FindUserMaterial(cbMaterial_->currentText()));
   if (cbMaterial_->currentIndex() < 0) return;
   chosenMaterial_ = cbMaterial_->currentText();
+  // While the window is built its page is not made yet: entering it shows
+  // the material.
+  if (building_ && !pages_->IsMade(pgMain_->currentIndex())) return;
   gb::widgets::BusyCursor busy;
   switch (pgMain_->currentIndex()) {
     case MatSpec:
-      spec_->ShowMaterialSpecification();
+      MatSpecPage()->ShowMaterialSpecification();
       break;
     case Hysteresis:
-      hysteresis_->AddHysteresisCurve();
+      HysteresisPage()->AddHysteresisCurve();
       break;
     case UiT:
-      muiT_->AddMuiTCurve();
+      MuiTPage()->AddMuiTCurve();
       break;
     case PvFBT:
-      pv_->FillFirstParameterList();
+      PvPage()->FillFirstParameterList();
       break;
     case UaB:
-      mua_->RefreshMuaPage();
+      MuaPage()->RefreshMuaPage();
       break;
     case CmplPerm:
-      complex_->ComplexPermeabilityCurve(true);
+      ComplexPage()->ComplexPermeabilityCurve(true);
       break;
     default:
       break;
@@ -320,6 +354,9 @@ void TMaterialPropertiesForm::cbMaterialChange() {
 
 void TMaterialPropertiesForm::pgMainChange() {
   gb::widgets::BusyCursor busy;
+  // The page entered is made now, unless the window is being built (it is
+  // made when shown: a window opened at another page never makes this one).
+  if (!building_ && pgMain_->currentIndex() >= 0) pages_->Page(pgMain_->currentIndex());
   lblKx7_->setVisible(false);
   lastMaterial_ = MaterialName();
   UpdateSelectorVisibility();  // first: a curve that fails to load must not leave the wrong selectors
@@ -329,15 +366,15 @@ void TMaterialPropertiesForm::pgMainChange() {
 gb::charts::TChartView* TMaterialPropertiesForm::ActiveChart() const {
   switch (pgMain_->currentIndex()) {
     case Hysteresis:
-      return hysteresis_->Chart();
+      return HysteresisPage()->Chart();
     case UiT:
-      return muiT_->Chart();
+      return MuiTPage()->Chart();
     case PvFBT:
-      return pv_->pgcPv()->currentIndex() == 0 ? pv_->Chart() : nullptr;
+      return PvPage()->pgcPv()->currentIndex() == 0 ? PvPage()->Chart() : nullptr;
     case UaB:
-      return mua_->Chart();
+      return MuaPage()->Chart();
     case CmplPerm:
-      return complex_->Chart();
+      return ComplexPage()->Chart();
     default:
       return nullptr;
   }

@@ -27,6 +27,10 @@ namespace gb::matedit {
 class TUserMaterialMenu;
 }
 
+namespace gb::widgets {
+class TLazyTabPages;
+}
+
 namespace gb::matwin {
 
 class TMatSpecPage;
@@ -93,12 +97,14 @@ class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
   // The chart the main window's chart commands act on, or nullptr.
   gb::charts::TChartView* ActiveChart() const;
 
-  TMatSpecPage* MatSpecPage() const { return spec_; }
-  THysteresisPage* HysteresisPage() const { return hysteresis_; }
-  TMuiTPage* MuiTPage() const { return muiT_; }
-  TPvPage* PvPage() const { return pv_; }
-  TMuaPage* MuaPage() const { return mua_; }
-  TComplexPage* ComplexPage() const { return complex_; }
+  // The pages, each made when first shown or asked for.
+  TMatSpecPage* MatSpecPage() const;
+  THysteresisPage* HysteresisPage() const;
+  TMuiTPage* MuiTPage() const;
+  TPvPage* PvPage() const;
+  TMuaPage* MuaPage() const;
+  TComplexPage* ComplexPage() const;
+  bool IsPageMade(int page) const;
 
  private:
   void BuildSelectionBand(QGroupBox* band);
@@ -120,6 +126,8 @@ class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
   gb::matedit::TUserMaterialMenu* ownMaterials_ = nullptr;
   QString lastMaterial_;
   QString chosenMaterial_;  // the material the user last chose, on any page
+  gb::widgets::TLazyTabPages* pages_ = nullptr;
+  bool building_ = true;
   TMatSpecPage* spec_ = nullptr;
   THysteresisPage* hysteresis_ = nullptr;
   TMuiTPage* muiT_ = nullptr;

@@ -1,6 +1,8 @@
 #include "ControlHelpers.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -139,8 +141,15 @@ void EnableControl(QWidget* Control) {
 
 QColor ControlColor(const QWidget* Control) { return Control->palette().color(QPalette::Active, QPalette::Base); }
 
-void SetGroupBoxHeaderCaptions(QWidget* Owner) {
-  const QList<QWidget*> controls = Owner->findChildren<QWidget*>();
+void BindButton(QAbstractButton* button, QAction* action) {
+  QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+  QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+  button->setEnabled(action->isEnabled());
+}
+
+void SetGroupBoxHeaderCaptions(QWidget* Owner, const QGroupBox* Heading) {
+  QList<QWidget*> controls = Owner->findChildren<QWidget*>();
+  if (Heading) controls.prepend(Owner);  // a part made later: its own top too
   constexpr unsigned familyBits = QFont::FamilyResolved | QFont::FamiliesResolved;
   for (QWidget* control : controls) {
     QFont own = control->font();
@@ -151,8 +160,13 @@ void SetGroupBoxHeaderCaptions(QWidget* Owner) {
     auto* box = qobject_cast<QGroupBox*>(control);
     if (!box || box->property("tag").toInt() != 0) continue;
     QFont heading = box->font();
-    heading.setPointSize(10);
-    heading.setBold(true);
+    if (Heading) {
+      heading.setPointSize(Heading->font().pointSize());
+      heading.setBold(Heading->font().bold());
+    } else {
+      heading.setPointSize(10);
+      heading.setBold(true);
+    }
     heading.setResolveMask(heading.resolveMask() & ~familyBits);
     box->setFont(heading);
   }

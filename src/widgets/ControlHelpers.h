@@ -8,7 +8,10 @@
 #include <QString>
 #include <QVariant>
 
+class QAbstractButton;
+class QAction;
 class QComboBox;
+class QGroupBox;
 class QWidget;
 
 namespace gb::data {
@@ -71,11 +74,17 @@ void EnableControl(QWidget* Control);
 // The input background a control shows (its palette's base colour).
 QColor ControlColor(const QWidget* Control);
 
+// A push button for a command: a click triggers it, and the button is
+// enabled as the command is, now and after every change.
+void BindButton(QAbstractButton* button, QAction* action);
+
 // Run by the calculation windows once their controls exist: every control
 // keeps its own size and style from now on (its family still follows the
 // window), and every group box whose "tag" property is 0 or absent gets the
-// heading style, 10 points bold.
-void SetGroupBoxHeaderCaptions(QWidget* Owner);
+// heading style, 10 points bold.  With `Heading`, a part made after the
+// window (a page first shown later) takes that heading's font instead, so
+// its headings match the window's as the user's font has set them.
+void SetGroupBoxHeaderCaptions(QWidget* Owner, const QGroupBox* Heading = nullptr);
 
 // An empty one-line edit (also a spin box's text, or an editable drop-down)
 // fails: the warning "This field must be filled!", the failed colour and the

@@ -50,6 +50,7 @@ class WindingPages : public CoreWindow {
 TEST_F(WindingPages, WirePageWorkedExampleAndTwoLayerCounts) {
   GoToPage(TCoreForm::AlValue);
   PickCore("PQ 100");
+  form_->WireCalcPage();  // made before it is entered, to hold the turns
   Edit("neNTotal")->SetValue(20);
   messages_.Clear();
   GoToPage(TCoreForm::WireCalc);  // entering the page computes, without Rac
