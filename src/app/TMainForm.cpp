@@ -108,6 +108,7 @@ TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, const QString& se
   CreateToolBar();
   gb::data::StartupTrace::Mark("main form: menus and tool bar");
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
+  gb::data::StartupTrace::Mark("main form: status bar");
 
   // The creation handler proper.
   FDestinationFolderStr = WithSlash(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
@@ -124,6 +125,7 @@ TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, const QString& se
   AppFont_ = std::make_unique<TMyFontClass>(FPathToIniFile);
   CentreOnScreen();
   FinishCreate();
+  gb::data::StartupTrace::Mark("main form: settings read, placed");
 
   activationHandlerOn_ = true;
   AppFont_->SetActualFont(this);

@@ -244,6 +244,11 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   dblkcbbCore_->setObjectName(QStringLiteral("dblkcbbCore"));
   dblkcbbCore_->setMinimumWidth(160);
   dblkcbbCore_->setMaxVisibleItems(25);
+  // Sized for the longest catalogue name ("R 167.21/86.89/27.31"), not by
+  // measuring hundreds of names at every layout and font change; the open
+  // list is as wide as its names.
+  dblkcbbCore_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  dblkcbbCore_->setMinimumContentsLength(20);
   // Every name is one line of the same font: the drop-down's list lays its
   // hundreds of rows out without measuring each (it is laid out again on
   // every font change, and a window gets several while it is built).
@@ -267,6 +272,9 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   dblkcbbMaterial_->setObjectName(QStringLiteral("dblkcbbMaterial"));
   dblkcbbMaterial_->setMinimumWidth(110);
   dblkcbbMaterial_->setMaxVisibleItems(25);
+  // Room for a user's own names, longer than the catalogue's.
+  dblkcbbMaterial_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  dblkcbbMaterial_->setMinimumContentsLength(12);
   material->BindList(dm_.adsMaterialList(),
                      [this] { return FieldColumn(*dm_.adsMaterialList(), QStringLiteral("Caption")); });
   lblMaterial_->setBuddy(dblkcbbMaterial_);

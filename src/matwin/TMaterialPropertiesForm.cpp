@@ -115,6 +115,10 @@ void TMaterialPropertiesForm::BuildSelectionBand(QGroupBox* band) {
   cbMaterial_->setObjectName(QStringLiteral("cbMaterial"));
   cbMaterial_->setMinimumWidth(120);
   cbMaterial_->setMaxVisibleItems(25);
+  // Sized for a name of 12 characters, not by measuring every name at each
+  // layout; the open list is as wide as its names.
+  cbMaterial_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbMaterial_->setMinimumContentsLength(12);
   label->setBuddy(cbMaterial_);
   ownMaterials_ = new gb::matedit::TUserMaterialMenu(
       dm_, this, [this] { return MaterialName(); }, [this](const QString& name) { RefreshMaterials(name); });

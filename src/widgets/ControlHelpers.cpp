@@ -148,14 +148,16 @@ void BindButton(QAbstractButton* button, QAction* action) {
 }
 
 void SetGroupBoxHeaderCaptions(QWidget* Owner, const QGroupBox* Heading) {
-  QList<QWidget*> controls = Owner->findChildren<QWidget*>();
-  if (Heading) controls.prepend(Owner);  // a part made later: its own top too
+  const QList<QWidget*> controls = Owner->findChildren<QWidget*>();
   constexpr unsigned familyBits = QFont::FamilyResolved | QFont::FamiliesResolved;
-  for (QWidget* control : controls) {
-    QFont own = control->font();
-    own.setResolveMask(QFont::AllPropertiesResolved & ~familyBits);
-    control->setFont(own);
-  }
+  // A part made later takes the window's font as it is now by inheritance:
+  // only its headings need a font of their own.
+  if (!Heading)
+    for (QWidget* control : controls) {
+      QFont own = control->font();
+      own.setResolveMask(QFont::AllPropertiesResolved & ~familyBits);
+      control->setFont(own);
+    }
   for (QWidget* control : controls) {
     auto* box = qobject_cast<QGroupBox*>(control);
     if (!box || box->property("tag").toInt() != 0) continue;

@@ -1,9 +1,11 @@
 #include "TLazyTabPages.h"
 
 #include <QEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -31,20 +33,38 @@ QWidget* TLazyTabPages::Page(int index) {
   entry.page = entry.make(entry.holder);
   entry.holder->removeEventFilter(this);
   entry.holder->layout()->addWidget(entry.page);
-  // Keyboard order: a widget made into a window that is already placed goes
-  // to the end of the main window's chain; the page's controls belong after
-  // its own tab.
-  std::vector<QWidget*> chain{entry.page};
-  for (QWidget* w = entry.page->nextInFocusChain(); entry.page->isAncestorOf(w); w = w->nextInFocusChain())
-    chain.push_back(w);
-  QWidget* before = entry.holder;
-  for (QWidget* w : chain) {
-    QWidget::setTabOrder(before, w);
-    before = w;
-  }
+  PlaceInKeyboardOrder(index);
   if (entry.holder->isVisible()) entry.page->show();
   if (made_) made_(index, entry.page);
   return entry.page;
+}
+
+void TLazyTabPages::PlaceInKeyboardOrder(int index) {
+  // A widget made into a window that is already put together goes to the end
+  // of the window's keyboard order: the page's controls are moved to follow
+  // its tab bar (or the page before it that is made), a control with the
+  // controls inside it (a spin box and its text field) as one.
+  Entry& entry = pages_[static_cast<size_t>(index)];
+  std::vector<QWidget*> heads;
+  for (QWidget* w = entry.page->nextInFocusChain(); entry.page->isAncestorOf(w); w = w->nextInFocusChain()) {
+    if (w->focusPolicy() == Qt::NoFocus) continue;
+    if (std::any_of(heads.begin(), heads.end(), [w](const QWidget* head) { return head->isAncestorOf(w); }))
+      continue;
+    heads.push_back(w);
+  }
+  if (heads.empty()) return;
+  QWidget* after = tabs_->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+  for (int i = index - 1; i >= 0; --i)
+    if (QWidget* last = pages_[static_cast<size_t>(i)].lastControl) {
+      after = last;
+      break;
+    }
+  if (!after) return;
+  for (QWidget* head : heads) {
+    QWidget::setTabOrder(after, head);
+    after = head;
+  }
+  entry.lastControl = heads.back();
 }
 
 bool TLazyTabPages::eventFilter(QObject* watched, QEvent* event) {

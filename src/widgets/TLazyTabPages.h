@@ -39,7 +39,9 @@ class TLazyTabPages : public QObject {
     QWidget* holder = nullptr;
     Make make;
     QWidget* page = nullptr;
+    QWidget* lastControl = nullptr;  // the page's last control in keyboard order
   };
+  void PlaceInKeyboardOrder(int index);
   QTabWidget* tabs_;
   std::vector<Entry> pages_;
   Made made_;

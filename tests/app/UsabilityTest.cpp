@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QLogValueAxis>
 #include <QMdiArea>
@@ -104,6 +105,19 @@ TEST_P(CoreWindowAsAUser, EveryPageOpensReachesAndCalculates) {
     SCOPED_TRACE("page " + std::to_string(page) + " " + form->pgMain()->tabText(page).toStdString());
     main.OpenCoreWindow(page);
     gb::test::ProcessEvents();
+
+    // The page, made now, has the window's fonts: headings as the selection
+    // band's, text boxes at the size the user chose.
+    const QFont heading = form->findChild<QGroupBox*>("gbCoreSel")->font();
+    EXPECT_TRUE(heading.bold());
+    QWidget* shown = form->pgMain()->currentWidget();
+    for (QGroupBox* box : shown->findChildren<QGroupBox*>())
+      if (box->property("tag").toInt() == 0) {
+        EXPECT_EQ(box->font().pointSize(), heading.pointSize()) << Name(box).toStdString();
+        EXPECT_TRUE(box->font().bold()) << Name(box).toStdString();
+      }
+    for (QLineEdit* edit : shown->findChildren<QLineEdit*>())
+      EXPECT_EQ(edit->font().pointSize(), form->font().pointSize()) << Name(edit).toStdString();
 
     for (QComboBox* combo : form->findChildren<QComboBox*>()) {
       if (!combo->isVisible() || combo->count() == 0) continue;

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -125,6 +126,48 @@ TEST_F(CoreWindow, CalculateCommandsNeedAeAndLe) {
   PickCore("T 100");
   EXPECT_TRUE(form_->Action("acCalculateAl")->isEnabled());
   EXPECT_TRUE(form_->findChild<QWidget*>("btnCalculateAl")->isEnabled());
+}
+
+// A window shows one page at a time and makes each when it is first shown:
+// its commands and buttons work all the same.
+TEST_F(CoreWindow, PagesAreMadeWhenFirstShownAndWorkAsIfAlwaysThere) {
+  for (int page = 0; page < form_->pgMain()->count(); ++page) EXPECT_FALSE(form_->IsPageMade(page)) << page;
+  // A core without Ae and le, picked before the DC-bias page is made: its
+  // buttons start disabled, as the commands are.
+  GoToPage(TCoreForm::AlValue);
+  PickCore("NoLe");
+  GoToPage(TCoreForm::Bias);
+  for (int page = 0; page < form_->pgMain()->count(); ++page)
+    EXPECT_EQ(form_->IsPageMade(page), page == TCoreForm::AlValue || page == TCoreForm::Bias) << page;
+  EXPECT_FALSE(form_->findChild<QWidget*>("btnCalculateAl")->isEnabled());
+  EXPECT_FALSE(form_->findChild<QPushButton*>("btnDCBias")->isEnabled());
+  PickCore("T 100");
+  EXPECT_TRUE(form_->findChild<QPushButton*>("btnDCBias")->isEnabled());
+
+  // A command of a page not made yet makes the page, which carries it out.
+  PickCore("X 40");
+  form_->Action("acCopyCoreData")->trigger();
+  EXPECT_TRUE(form_->IsPageMade(TCoreForm::DataOverview));
+  EXPECT_EQ(form_->DataOverviewPage()->UserData()->rowCount(), 1);
+}
+
+// The P trans page takes its presets (temperature rises, Rth) from the
+// selection of the moment it is made, as from every later pick.
+TEST_F(CoreWindow, APageMadeAfterAPickHasThePresetsOfThePick) {
+  GoToPage(TCoreForm::AlValue);
+  PickCore("T 100");
+  PickMaterial("KX1");
+  ASSERT_FALSE(form_->IsPageMade(TCoreForm::PTrans));
+  form_->PtransPage();
+  const auto presets = [this] {
+    return QStringList{form_->findChild<QLineEdit*>("dbedtTmax")->text(),
+                       form_->findChild<QLineEdit*>("nePTCu")->text(), form_->findChild<QLineEdit*>("nePRth")->text()};
+  };
+  const QStringList made = presets();
+  EXPECT_FALSE(made[0].isEmpty());
+  PickMaterial("DUP");
+  PickMaterial("KX1");
+  EXPECT_EQ(presets(), made);
 }
 
 TEST_F(CoreWindow, DefaultDataShowTheCoreTypeRow) {

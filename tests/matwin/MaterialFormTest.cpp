@@ -41,6 +41,20 @@ TEST_F(MaterialWindow, ListsAndSelectorsByPage) {
   EXPECT_TRUE(messages_.Messages().empty());
 }
 
+// Each page is made when first entered, and shows the material chosen
+// before as a page made with the window would.
+TEST_F(MaterialWindow, APageMadeWhenEnteredShowsTheChosenMaterial) {
+  for (int page = 0; page < form_->pgMain()->count(); ++page) EXPECT_FALSE(form_->IsPageMade(page)) << page;
+  GoToPage(Form::Hysteresis);
+  Pick("KX1");
+  GoToPage(Form::UiT);
+  for (int page = 0; page < form_->pgMain()->count(); ++page)
+    EXPECT_EQ(form_->IsPageMade(page), page == Form::Hysteresis || page == Form::UiT) << page;
+  EXPECT_EQ(form_->cbMaterial()->currentText(), QStringLiteral("KX1"));
+  EXPECT_EQ(form_->MuiTPage()->Chart()->CurveCount(), 1);
+  EXPECT_TRUE(messages_.Messages().empty());
+}
+
 TEST_F(MaterialWindow, MaterialCarriedAcrossPagesWhenTheNextListHasIt) {
   Pick("KX1");
   GoToPage(Form::UaB);
