@@ -109,10 +109,12 @@ run_one "$prog" "$scratch/warm.log" >/dev/null
 
 : >"$scratch/pairs"
 for ((i = 1; i <= pairs; i++)); do
+  # A pause after each run: the X server and the kernel are still clearing
+  # up after the one before, which would slow whichever runs second.
   if ((i % 2)); then
-    r=$(run_one "$ref" "$scratch/ref.$i.log"); p=$(run_one "$prog" "$scratch/prog.$i.log")
+    r=$(run_one "$ref" "$scratch/ref.$i.log"); sleep 0.2; p=$(run_one "$prog" "$scratch/prog.$i.log")
   else
-    p=$(run_one "$prog" "$scratch/prog.$i.log"); r=$(run_one "$ref" "$scratch/ref.$i.log")
+    p=$(run_one "$prog" "$scratch/prog.$i.log"); sleep 0.2; r=$(run_one "$ref" "$scratch/ref.$i.log")
   fi
   echo "$p $r" >>"$scratch/pairs"
   sleep 0.2

@@ -1,13 +1,19 @@
 #include "Icons.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
+#include <QStyle>
+#include <QStyleOption>
 #include <QtMath>
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace gb::app {
 
@@ -21,21 +27,62 @@ const QColor kRed(0xd0, 0x2b, 0x2b);
 const QColor kGreen(0x2e, 0x9a, 0x3c);
 const QColor kPaper(0xfb, 0xfb, 0xf7);
 
-// Paints with a 24 x 24 coordinate system, at 24 and 48 pixels.
-QIcon Painted(const std::function<void(QPainter&)>& draw) {
-  QIcon icon;
-  for (const int size : {24, 48}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 24.0, size / 24.0);
-    draw(painter);
-    painter.end();
-    icon.addPixmap(pixmap);
+// An icon drawn in a 24 x 24 coordinate system, painted at the size it is
+// shown at when it is first shown (a tool bar at start-up paints 24 pixels,
+// not every size an icon may have), for each mode (disabled: the style's
+// greyed form).
+class TPaintedIconEngine final : public QIconEngine {
+ public:
+  explicit TPaintedIconEngine(std::function<void(QPainter&)> draw) : draw_(std::move(draw)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap shown = pixmap(rect.size() * ratio, mode, state);
+    shown.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect, shown);
   }
-  return icon;
-}
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    const int side = std::max(1, std::min(size.width(), size.height()));
+    for (const Painted& p : painted_)
+      if (p.side == side && p.mode == mode) return p.pixmap;
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    {
+      QPainter painter(&pixmap);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.scale(side / 24.0, side / 24.0);
+      draw_(painter);
+    }
+    if (mode != QIcon::Normal) {
+      QStyleOption option;
+      option.palette = QApplication::palette();
+      const QPixmap styled = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+      if (!styled.isNull()) pixmap = styled;
+    }
+    painted_.push_back({side, mode, pixmap});
+    return pixmap;
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = std::min(size.width(), size.height());
+    return {side, side};
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(24, 24), QSize(48, 48)}; }
+  QIconEngine* clone() const override { return new TPaintedIconEngine(draw_); }
+  QString key() const override { return QStringLiteral("gaussbench-painted"); }
+
+ private:
+  struct Painted {
+    int side;
+    QIcon::Mode mode;
+    QPixmap pixmap;
+  };
+  std::function<void(QPainter&)> draw_;
+  std::vector<Painted> painted_;
+};
+
+QIcon Painted(std::function<void(QPainter&)> draw) { return QIcon(new TPaintedIconEngine(std::move(draw))); }
 
 void ChartFrame(QPainter& p) {
   p.setPen(QPen(kPaper.darker(115), 1));

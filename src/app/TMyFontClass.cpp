@@ -25,7 +25,8 @@ void AdjustChildren(QWidget* container, int size) {
   for (QObject* object : container->children()) {
     auto* child = qobject_cast<QWidget*>(object);
     if (!child || IsOwnWindow(child)) continue;
-    AdjustControlFont(child, size);
+    // A control without a font of its own takes the window's as it is.
+    if (child->testAttribute(Qt::WA_SetFont)) AdjustControlFont(child, size);
     AdjustChildren(child, size);
   }
 }
