@@ -486,6 +486,9 @@ const std::vector<PageCommand>& PageCommands() {
 
 void PreparePage(Program& p, const PageLine& page) {
   p.GoTo(page.window, page.page);
+  // A choice an earlier benchmark left that this page lacks is replaced
+  // below by the page's own: the page's word about it is no failure.
+  if (page.core || page.material) p.messages.Clear();
   QWidget* scope = p.Page(page.window, page.page);
   if (page.window == Win::Core) {
     TCoreForm& form = p.Core();
