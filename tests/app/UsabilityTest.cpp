@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTest>
 #include <QTabWidget>
 #include <QTableView>
 #include <QValueAxis>
@@ -158,3 +159,36 @@ INSTANTIATE_TEST_SUITE_P(Fonts, CoreWindowAsAUser, ::testing::Values(0, 12),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return info.param ? "Font" + std::to_string(info.param) + "pt" : std::string("DefaultFont");
                          });
+
+// The keyboard from a page's tab: Tab reaches the page's own boxes before
+// anything outside the window, on a page made when first shown and on one
+// shown again after another window was opened (whose widgets were made later).
+TEST(CoreWindowKeyboard, TabFromThePageTabReachesThePage) {
+  DeliveredProgram program;
+  TMainForm& main = *program.form;
+  main.resize(main.minimumSize());  // the tab bar scrolls: its arrows are in the order too
+  main.show();
+  main.OpenCoreWindow(TCoreForm::Bias);
+  main.OpenMaterialWindow(0);
+  for (const int page : {TCoreForm::WireCalc, TCoreForm::AlValue, TCoreForm::HarmDist, TCoreForm::Bias}) {
+    SCOPED_TRACE(page);
+    main.OpenCoreWindow(page);
+    gb::test::ProcessEvents();
+    TCoreForm* form = main.CoreForm();
+    QWidget* shown = form->pgMain()->currentWidget();
+    QTabBar* tabs = form->pgMain()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setFocus(Qt::TabFocusReason);
+    QStringList path;
+    bool reached = false;
+    for (int i = 0; i < 8 && !reached; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      path << Name(focus);
+      reached = shown->isAncestorOf(focus) && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractButton*>(focus));
+      EXPECT_TRUE(form->isAncestorOf(focus)) << path.join(QStringLiteral(" > ")).toStdString();
+    }
+    EXPECT_TRUE(reached) << path.join(QStringLiteral(" > ")).toStdString();
+  }
+}
