@@ -243,8 +243,13 @@ void TChartView::resizeEvent(QResizeEvent* event) {
   // The legend goes under a narrow chart so that the curves keep the width.
   const Qt::Alignment legend = width() < 640 ? Qt::AlignBottom : Qt::AlignRight;
   if (chart()->legend()->alignment() != legend) chart()->legend()->setAlignment(legend);
-  // Grid steps follow the room there is (the plot area is known after a layout pass).
+  // Grid steps follow the room there is (the plot area is known after a
+  // layout pass); once for the resizes of one pass (a window opening
+  // maximized gets several).
+  if (rescalePending_) return;
+  rescalePending_ = true;
   QTimer::singleShot(0, this, [this] {
+    rescalePending_ = false;
     Rescale();
     if (bottomFixed_) FixAxis(bottom_, bottomLog_, bottomRange_.first, bottomRange_.second, TickParts(Qt::Horizontal));
     if (leftFixed_) FixAxis(left_, leftLog_, leftRange_.first, leftRange_.second, TickParts(Qt::Vertical));

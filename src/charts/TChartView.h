@@ -93,6 +93,7 @@ class TChartView : public QChartView {
   QAbstractAxis* left_ = nullptr;
   bool bottomLog_ = false;
   bool leftLog_ = false;
+  bool rescalePending_ = false;
   bool bottomFixed_ = false;
   bool leftFixed_ = false;
   std::pair<double, double> bottomRange_{0, 1};  // the fixed ranges, kept for a resize

@@ -150,18 +150,29 @@ void BindButton(QAbstractButton* button, QAction* action) {
 void SetGroupBoxHeaderCaptions(QWidget* Owner, const QGroupBox* Heading) {
   const QList<QWidget*> controls = Owner->findChildren<QWidget*>();
   constexpr unsigned familyBits = QFont::FamilyResolved | QFont::FamiliesResolved;
-  // A part made later takes the window's font as it is now by inheritance:
-  // only its headings need a font of their own.
-  if (!Heading)
-    for (QWidget* control : controls) {
-      QFont own = control->font();
-      own.setResolveMask(QFont::AllPropertiesResolved & ~familyBits);
-      control->setFont(own);
-    }
+  const auto keepOwn = [](QWidget* control) {
+    QFont own = control->font();
+    own.setResolveMask(QFont::AllPropertiesResolved & ~familyBits);
+    control->setFont(own);
+  };
+  const auto isHeading = [](const QWidget* control) {
+    const auto* box = qobject_cast<const QGroupBox*>(control);
+    return box && box->property("tag").toInt() == 0;
+  };
+  if (!Heading) {
+    for (QWidget* control : controls) keepOwn(control);
+  } else {
+    // A part made later: it takes the window's font as it is now.  Only
+    // what sits directly in a heading keeps its own (the rest inside takes
+    // it from there), so that the heading's weight and size stay its own.
+    for (QWidget* control : controls)
+      if (isHeading(control))
+        for (QObject* child : control->children())
+          if (auto* inside = qobject_cast<QWidget*>(child); inside && !inside->isWindow()) keepOwn(inside);
+  }
   for (QWidget* control : controls) {
-    auto* box = qobject_cast<QGroupBox*>(control);
-    if (!box || box->property("tag").toInt() != 0) continue;
-    QFont heading = box->font();
+    if (!isHeading(control)) continue;
+    QFont heading = control->font();
     if (Heading) {
       heading.setPointSize(Heading->font().pointSize());
       heading.setBold(Heading->font().bold());
@@ -170,7 +181,7 @@ void SetGroupBoxHeaderCaptions(QWidget* Owner, const QGroupBox* Heading) {
       heading.setBold(true);
     }
     heading.setResolveMask(heading.resolveMask() & ~familyBits);
-    box->setFont(heading);
+    control->setFont(heading);
   }
 }
 

@@ -82,9 +82,10 @@ void BindButton(QAbstractButton* button, QAction* action);
 // keeps its own size and style from now on (its family still follows the
 // window), and every group box whose "tag" property is 0 or absent gets the
 // heading style, 10 points bold.  With `Heading`, for a part made after the
-// window (a page first shown later): its controls keep following the
-// window's font, and its headings take that heading's size and weight, so
-// they match the window's as the user's font has set them.
+// window (a page first shown later): its controls take the window's font as
+// it is now (those inside a heading keep it as their own), and its headings
+// take that heading's size and weight, so they match the window's as the
+// user's font has set them.
 void SetGroupBoxHeaderCaptions(QWidget* Owner, const QGroupBox* Heading = nullptr);
 
 // An empty one-line edit (also a spin box's text, or an editable drop-down)

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLogValueAxis>
 #include <QMdiArea>
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -119,6 +121,14 @@ TEST_P(CoreWindowAsAUser, EveryPageOpensReachesAndCalculates) {
       }
     for (QLineEdit* edit : shown->findChildren<QLineEdit*>())
       EXPECT_EQ(edit->font().pointSize(), form->font().pointSize()) << Name(edit).toStdString();
+    // A heading's labels do not take its weight (a result may be bold by
+    // design, not every label of a group).
+    for (QGroupBox* box : shown->findChildren<QGroupBox*>()) {
+      const QList<QLabel*> labels = box->findChildren<QLabel*>();
+      if (box->property("tag").toInt() != 0 || labels.size() < 2) continue;
+      EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* l) { return !l->font().bold(); }))
+          << Name(box).toStdString() << ": every label bold";
+    }
 
     for (QComboBox* combo : form->findChildren<QComboBox*>()) {
       if (!combo->isVisible() || combo->count() == 0) continue;

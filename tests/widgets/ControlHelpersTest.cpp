@@ -178,4 +178,30 @@ TEST(SetGroupBoxHeaderCaptions, HeadingStyleForTagZeroOnly) {
   EXPECT_EQ(heading->font().family(), QStringLiteral("Arial"));
 }
 
+// A part made after the window (a page first shown later), with the user's
+// font on the window by then: headings as the window's heading, what is
+// inside them neither bold nor of the heading's size, however deep.
+TEST(SetGroupBoxHeaderCaptions, APartMadeLaterMatchesTheWindow) {
+  QWidget window;
+  window.setFont(QFont(QStringLiteral("Tahoma"), 12));
+  QGroupBox windowHeading(QStringLiteral("Selection"));
+  QFont headingFont(QStringLiteral("Tahoma"), 11);
+  headingFont.setBold(true);
+  windowHeading.setFont(headingFont);
+
+  auto* page = new QWidget(&window);
+  auto* heading = new QGroupBox(QStringLiteral("Input data"), page);
+  auto* row = new QWidget(heading);
+  auto* deep = new QLabel(QStringLiteral("L [mH]"), row);
+  auto* direct = new QLabel(QStringLiteral("Idc [A]"), heading);
+  auto* outside = new QLabel(QStringLiteral("note"), page);
+  SetGroupBoxHeaderCaptions(page, &windowHeading);
+  EXPECT_EQ(heading->font().pointSize(), 11);
+  EXPECT_TRUE(heading->font().bold());
+  for (const QLabel* label : {deep, direct, outside}) {
+    EXPECT_EQ(label->font().pointSize(), 12) << label->text().toStdString();
+    EXPECT_FALSE(label->font().bold()) << label->text().toStdString();
+  }
+}
+
 }  // namespace
