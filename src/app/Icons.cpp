@@ -10,8 +10,8 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QtMath>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 

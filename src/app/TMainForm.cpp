@@ -65,9 +65,6 @@ const PageCommand kMaterialCommands[] = {
 };
 const char* const kExportCommands[] = {"acExportToTxt", "acExportToHTML", "acExportToXML", "acExportToXlsx",
                                        "acExportToOds"};
-// The commands with an icon on the tool bar.
-const char* const kToolBarCommands[] = {"acMaterial",   "acCoreCalculation", "acDesignAdviser",   "acPrintChart",
-                                        "acClearChart", "acCopyChart",       "acChartProperties", "acChartExport"};
 
 QString WithSlash(QString folder) {
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -186,12 +183,7 @@ void TMainForm::CreateActions() {
     action->setProperty("category", QString::fromUtf8(def.category));
     if (!def.shortcut.isEmpty()) action->setShortcut(def.shortcut);
     if (def.hint) action->setStatusTip(QString::fromUtf8(def.hint));
-    if (def.icon) {
-      const bool onToolBar = std::any_of(std::begin(kToolBarCommands), std::end(kToolBarCommands),
-                                         [&](const char* name) { return qstrcmp(name, def.name) == 0; });
-      if (onToolBar) action->setIcon(MakeIcon(*def.icon));
-      else menuIcons_.emplace_back(action, static_cast<int>(*def.icon));
-    }
+    if (def.icon) action->setIcon(MakeIcon(*def.icon));  // painted when first shown
     addAction(action);  // shortcuts work wherever the action is shown
   }
 
@@ -267,18 +259,11 @@ void TMainForm::CreateMenus() {
   help->addSeparator();
   help->addAction(Action("About"));
 
-  for (QMenu* menu : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
-    connect(menu, &QMenu::aboutToShow, this, &TMainForm::PaintMenuIcons);
-
   mnuExport_ = new QMenu(this);
   mnuExport_->setObjectName(QStringLiteral("mnuExport"));
   for (const char* name : kExportCommands) mnuExport_->addAction(Action(name));
 }
 
-void TMainForm::PaintMenuIcons() {
-  for (const auto& [action, kind] : menuIcons_) action->setIcon(MakeIcon(static_cast<IconKind>(kind)));
-  menuIcons_.clear();
-}
 
 void TMainForm::CreateToolBar() {
   QToolBar* bar = addToolBar(QStringLiteral("Commands"));

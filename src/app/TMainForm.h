@@ -175,7 +175,6 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();
-  void PaintMenuIcons();
   void ReadWindowSize();
   void CentreOnScreen();
   void RunExitSequence();
@@ -198,9 +197,6 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   QMenu* mnuCore_ = nullptr;
   QMenu* mnuExport_ = nullptr;
   QMenu* mnuWindow_ = nullptr;
-  // The icons of commands seen only in the menus, painted when a menu first
-  // opens: some draw text, which loads fonts the window shows nowhere else.
-  std::vector<std::pair<QAction*, int>> menuIcons_;
   QPointer<TChildWindow> coreWindow_;
   QPointer<TChildWindow> materialWindow_;
   QPointer<TChildWindow> adviserWindow_;

@@ -115,10 +115,8 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
   pgMainChange();
   SetProfileAndHoleChecks();
   FilterCoreVariants();
-  if (overview_)
-    overview_->RefreshUserData(/*onlyIfChanged=*/true);
-  else
-    TDataOverviewPage::RefreshCoreLists(dm_, /*onlyIfChanged=*/true);
+  // The grid of user cores is read when its page is made.
+  TDataOverviewPage::RefreshCoreLists(dm_, /*onlyIfChanged=*/true);
   dsCoreListDataChange();
   dsMaterialListDataChange();
   dsCoreHeadListDataChange();
@@ -131,18 +129,17 @@ TCoreForm::~TCoreForm() = default;
 
 void TCoreForm::AddPages() {
   pages_ = new gb::widgets::TLazyTabPages(pgMain_);
-  const auto add = [this](const char* caption, auto make) {
-    pages_->Add(QString::fromUtf8(caption), [make](QWidget* holder) -> QWidget* { return make(holder); });
-  };
-  add("Input data used for calculations", [this](QWidget* h) { return overview_ = new TDataOverviewPage(*this, h); });
-  add("Al value", [this](QWidget* h) { return alValue_ = new TAlValuePage(*this, h); });
-  add("µe vs. T", [this](QWidget* h) { return ueT_ = new TUeTPage(*this, h); });
-  add("Ptrans", [this](QWidget* h) { return ptrans_ = new TPtransPage(*this, h); });
-  add("DC-BIAS", [this](QWidget* h) { return dcBias_ = new TDcBiasPage(*this, h); });
-  add("Harm. distortion", [this](QWidget* h) { return harmDist_ = new THarmDistPage(*this, h); });
-  add("Wire calculation", [this](QWidget* h) { return wire_ = new TWireCalcPage(*this, h); });
-  add("Non-sinusoidal core loss density", [this](QWidget* h) { return nonsinus_ = new TNonsinusPage(*this, h); });
-  add("Impedance Z", [this](QWidget* h) { return impedance_ = new TImpedancePage(*this, h); });
+  pages_->Add(QStringLiteral("Input data used for calculations"),
+              [this](QWidget* h) { return overview_ = new TDataOverviewPage(*this, h); });
+  pages_->Add(QStringLiteral("Al value"), [this](QWidget* h) { return alValue_ = new TAlValuePage(*this, h); });
+  pages_->Add(QStringLiteral("µe vs. T"), [this](QWidget* h) { return ueT_ = new TUeTPage(*this, h); });
+  pages_->Add(QStringLiteral("Ptrans"), [this](QWidget* h) { return ptrans_ = new TPtransPage(*this, h); });
+  pages_->Add(QStringLiteral("DC-BIAS"), [this](QWidget* h) { return dcBias_ = new TDcBiasPage(*this, h); });
+  pages_->Add(QStringLiteral("Harm. distortion"), [this](QWidget* h) { return harmDist_ = new THarmDistPage(*this, h); });
+  pages_->Add(QStringLiteral("Wire calculation"), [this](QWidget* h) { return wire_ = new TWireCalcPage(*this, h); });
+  pages_->Add(QStringLiteral("Non-sinusoidal core loss density"),
+              [this](QWidget* h) { return nonsinus_ = new TNonsinusPage(*this, h); });
+  pages_->Add(QStringLiteral("Impedance Z"), [this](QWidget* h) { return impedance_ = new TImpedancePage(*this, h); });
   pages_->SetOnMade([this](int page, QWidget* widget) { PageMade(page, widget); });
 }
 

@@ -238,7 +238,6 @@ void TMaterialPropertiesForm::ShowThenChange(const std::function<void()>& show) 
 }
 
 void TMaterialPropertiesForm::RunPageShow(int page) {
-  if (page >= 0 && page < pages_->Count()) pages_->Page(page);
   switch (page) {
     case Hysteresis:
       HysteresisPage()->tsHysteresisShow();
