@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMdiArea>
@@ -106,6 +107,8 @@ class Program {
     dm.Open(dir.path());
     main = std::make_unique<TMainForm>(dm, dir.path());
     main->show();
+    // As the program does; the wait for the user's next command is Idle().
+    main->SetPrepareWindowsWhenIdle(true, 0);
     Settle();
   }
 
@@ -151,6 +154,15 @@ class Program {
   void Close(Win w) {
     if (QMdiSubWindow* frame = Frame(w)) frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle();
+  }
+  // The pause before the user's next command: what the program does while
+  // idle (making the windows that are not open ahead) is done.
+  void Idle() {
+    QElapsedTimer waited;
+    waited.start();
+    while (!main->WindowsPrepared() && waited.elapsed() < 10000)
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     Settle();
   }
 
@@ -546,6 +558,7 @@ void Run(benchmark::State& state, const Command& c) {
     try {
       if (c.before) c.before(p);
       Settle();
+      p.Idle();
       p.messages.Clear();
       const double cpu0 = ThreadCpuMs();
       const auto t0 = std::chrono::steady_clock::now();
@@ -703,8 +716,18 @@ const WindowCommand kWindowCommands[] = {
 void RegisterWindowCommands() {
   for (const WindowCommand& c : kWindowCommands) {
     const Win other = c.window == Win::Core ? Win::Material : Win::Core;
+    // The window made while the program was idle (as the program does).
     Register({std::string("Main window | ") + c.caption + " | first open", {}, MainCommand(c.action),
               [w = c.window](Program& p) { p.Close(w); }});
+    // The same with nothing made ahead: the user asks for the window before
+    // the program has had a pause to make it.
+    Register({std::string("Main window | ") + c.caption + " | first open, nothing made ahead", {},
+              MainCommand(c.action),
+              [w = c.window](Program& p) {
+                p.main->SetPrepareWindowsWhenIdle(false);
+                p.Close(w);
+              },
+              [](Program& p) { p.main->SetPrepareWindowsWhenIdle(true, 0); }});
     // Brought forward from the other window, at another page.
     Register({std::string("Main window | ") + c.caption + " | bring forward", {}, MainCommand(c.action),
               [c, other](Program& p) {

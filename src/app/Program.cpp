@@ -61,6 +61,9 @@ int RunProgram(QApplication& app, const QString& folder, const std::function<voi
   if (gb::data::StartupTrace::On()) form.installEventFilter(&firstPaint);
   form.show();
   gb::data::StartupTrace::Mark("main form shown");
+  // The child windows are made while the user has not asked for one yet:
+  // opening one then only shows it.
+  form.SetPrepareWindowsWhenIdle(true);
   if (shown) shown(form);
   return app.exec();
 }

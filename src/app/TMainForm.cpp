@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <iterator>
@@ -73,6 +74,13 @@ QString WithSlash(QString folder) {
 
 bool OpenWithSystem(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
+// The layouts of a window just shown settle one level per turn of the event
+// loop, and each turn repaints the window (a tab widget repaints whole on
+// every layout request): they are settled before its first paint instead.
+void SettleLayouts() {
+  for (int level = 0; level < 12; ++level) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 }  // namespace
 
 TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, QWidget* parent)
@@ -128,7 +136,11 @@ TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, const QString& se
   AppFont_->SetActualFont(this);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // The windows made ahead have no parent.
+  delete preparedCore_.data();
+  delete preparedMaterial_.data();
+}
 
 QAction* TMainForm::Action(const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
 
@@ -338,22 +350,29 @@ void TMainForm::OpenCoreWindow(int page) {
     windows.CorePageEntered(*form);
     return;
   }
-  dm_.OpenLists();  // the child windows show the catalogue's lists
-  QWidget* form = windows.NewCoreForm(dm_);
+  TChildWindow* window = TakePrepared(preparedCore_);
+  const bool madeAhead = window != nullptr;
+  if (!madeAhead) {
+    dm_.OpenLists();  // the child windows show the catalogue's lists
+    window = new TChildWindow(windows.NewCoreForm(dm_));
+    window->setWindowIcon(MakeIcon(IconKind::Core));
+  }
+  QWidget* form = window->widget();
   gb::data::StartupTrace::Mark("core window made");
-  auto* window = new TChildWindow(form);
-  window->setWindowIcon(MakeIcon(IconKind::Core));
   mdiArea_->addSubWindow(window);
   coreWindow_ = window;
   connect(window, &TChildWindow::Closed, this, [this, window] {
     if (coreWindow_ == window) coreWindow_ = nullptr;
+    SchedulePreparing(prepareDelayMs_);
   });
   windows.SelectCorePage(*form, page);
   // Shown before the page is entered: a failure there goes to the handler
   // with the window on screen, not left invisible.
   window->showMaximized();
   mdiArea_->setActiveSubWindow(window);
+  if (madeAhead) windows.ReadAgain(*form);
   windows.CorePageEntered(*form);
+  SettleLayouts();
   gb::data::StartupTrace::Mark("core window opened");
 }
 
@@ -362,14 +381,18 @@ void TMainForm::OpenMaterialWindow(int page) {
   gb::widgets::TChildWindows& windows = Windows();
   QWidget* form = MaterialFormWidget();
   if (!form) {
-    dm_.OpenLists();
-    form = windows.NewMaterialForm(dm_);
-    auto* window = new TChildWindow(form);
-    window->setWindowIcon(MakeIcon(IconKind::Material));
+    TChildWindow* window = TakePrepared(preparedMaterial_);
+    if (!window) {
+      dm_.OpenLists();
+      window = new TChildWindow(windows.NewMaterialForm(dm_));
+      window->setWindowIcon(MakeIcon(IconKind::Material));
+    }
+    form = window->widget();
     mdiArea_->addSubWindow(window);
     materialWindow_ = window;
     connect(window, &TChildWindow::Closed, this, [this, window] {
       if (materialWindow_ == window) materialWindow_ = nullptr;
+      SchedulePreparing(prepareDelayMs_);
     });
   }
   materialWindow_->show();
@@ -381,7 +404,86 @@ void TMainForm::OpenMaterialWindow(int page) {
     throw;
   }
   materialWindow_->showMaximized();
+  SettleLayouts();
 }
+
+void TMainForm::SetPrepareWindowsWhenIdle(bool on, int delayMs) {
+  prepareWhenIdle_ = on;
+  prepareDelayMs_ = std::max(0, delayMs);
+  if (on) {
+    SchedulePreparing(prepareDelayMs_);
+    return;
+  }
+  if (prepareTimer_) prepareTimer_->stop();
+  delete preparedCore_.data();
+  delete preparedMaterial_.data();
+}
+
+void TMainForm::SchedulePreparing(int delayMs) {
+  if (!prepareWhenIdle_ || preparingFailed_ || exitSequenceDone_) return;
+  if (!prepareTimer_) {
+    prepareTimer_ = new QTimer(this);
+    prepareTimer_->setSingleShot(true);
+    connect(prepareTimer_, &QTimer::timeout, this, [this] {
+      // One step per turn of the event loop: what the user does meanwhile
+      // waits for one step at most.
+      if (PrepareStep()) prepareTimer_->start(0);
+      else preparedAll_ = true;
+    });
+  }
+  preparedAll_ = false;
+  if (!prepareTimer_->isActive() || delayMs > 0) prepareTimer_->start(delayMs);
+}
+
+TChildWindow* TMainForm::TakePrepared(QPointer<TChildWindow>& spare) {
+  TChildWindow* window = spare;
+  spare = nullptr;
+  return window;
+}
+
+QWidget* TMainForm::PreparedCoreForm() const { return preparedCore_ ? preparedCore_->widget() : nullptr; }
+
+QWidget* TMainForm::PreparedMaterialForm() const { return preparedMaterial_ ? preparedMaterial_->widget() : nullptr; }
+
+bool TMainForm::PrepareStep() {
+  if (!prepareWhenIdle_ || preparingFailed_ || exitSequenceDone_ || !AppFont_) return false;
+  try {
+    gb::widgets::TChildWindows& windows = Windows();
+    // A window not open is made (hidden, the user's font set), then its
+    // pages one by one; the core window first.
+    const auto step = [&](QPointer<TChildWindow>& spare, bool open, IconKind icon,
+                          QWidget* (gb::widgets::TChildWindows::*make)(gb::data::TDm&)) {
+      if (open) return false;
+      if (!spare) {
+        dm_.OpenLists();
+        auto* window = new TChildWindow((windows.*make)(dm_));
+        window->setWindowIcon(MakeIcon(icon));
+        ApplyFont(window->widget(), false);
+        spare = window;
+        return true;
+      }
+      if (windows.MakeNextPage(*spare->widget())) return true;
+      if (spare->property("gbPolished").toBool()) return false;
+      // Styled and measured ahead too: showing it then finds this done.
+      spare->ensurePolished();
+      spare->minimumSizeHint();
+      spare->setProperty("gbPolished", true);
+      return true;
+    };
+    return step(preparedCore_, !coreWindow_.isNull(), IconKind::Core, &gb::widgets::TChildWindows::NewCoreForm) ||
+           step(preparedMaterial_, !materialWindow_.isNull(), IconKind::Material,
+                &gb::widgets::TChildWindows::NewMaterialForm);
+  } catch (...) {
+    // Opening the window says what is wrong (a damaged list, a missing
+    // module); made ahead, it stays quiet and is made when opened.
+    preparingFailed_ = true;
+    delete preparedCore_.data();
+    delete preparedMaterial_.data();
+    return false;
+  }
+}
+
+bool TMainForm::WindowsPrepared() const { return !prepareWhenIdle_ || preparingFailed_ || preparedAll_; }
 
 QWidget* TMainForm::AdviserFormWidget() const { return adviserWindow_ ? adviserWindow_->widget() : nullptr; }
 

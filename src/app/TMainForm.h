@@ -19,6 +19,7 @@
 class QWidget;
 
 class QMdiArea;
+class QTimer;
 class QMenu;
 class QToolButton;
 
@@ -103,6 +104,19 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   QMdiArea* MdiArea() const { return mdiArea_; }
   QMenu* WindowMenu() const { return mnuWindow_; }
 
+  // Whether the child windows are made while the program is idle, so that
+  // opening one only shows it: `delayMs` after the main window is shown or
+  // a child window closed, one step (a window, one of its pages) per turn of
+  // the event loop.  The program turns it on; off by default.  Turned off,
+  // what was made ahead is freed.
+  void SetPrepareWindowsWhenIdle(bool on, int delayMs = 250);
+  // Every window that is not open is made ahead, with all its pages (or
+  // preparing is off or gave up).
+  bool WindowsPrepared() const;
+  // The core/material window made ahead and not shown yet, or nullptr.
+  QWidget* PreparedCoreForm() const;
+  QWidget* PreparedMaterialForm() const;
+
   // Opens the core calculations window at `page`, or brings the one that
   // exists forward at that page; then runs its page-change handler.
   void OpenCoreWindow(int page);
@@ -183,6 +197,11 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   QAction* Action(const char* name) const;
   // The child windows: linked in, or else loaded from their module now.
   gb::widgets::TChildWindows& Windows() const;
+  // One step of making the windows ahead; false when there is nothing left.
+  bool PrepareStep();
+  void SchedulePreparing(int delayMs);
+  // The window made ahead in `spare`, handed over (nullptr when none).
+  static TChildWindow* TakePrepared(QPointer<TChildWindow>& spare);
 
   gb::data::TDm& dm_;
   QString FDestinationFolderStr;
@@ -200,6 +219,14 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   QPointer<TChildWindow> coreWindow_;
   QPointer<TChildWindow> materialWindow_;
   QPointer<TChildWindow> adviserWindow_;
+  // Made ahead while idle, hidden and without a parent until opened.
+  QPointer<TChildWindow> preparedCore_;
+  QPointer<TChildWindow> preparedMaterial_;
+  bool prepareWhenIdle_ = false;
+  bool preparingFailed_ = false;
+  bool preparedAll_ = false;
+  int prepareDelayMs_ = 250;
+  QTimer* prepareTimer_ = nullptr;
 
   UrlOpener urlOpener_;
   TSettingsForm::FontChooser fontChooser_;

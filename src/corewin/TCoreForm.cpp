@@ -162,6 +162,15 @@ void TCoreForm::PageMade(int page, QWidget* widget) {
 
 bool TCoreForm::IsPageMade(int page) const { return pages_->IsMade(page); }
 
+bool TCoreForm::MakeNextPage() { return pages_->MakeNext(); }
+
+void TCoreForm::ReadUserCoresAgain() {
+  if (overview_)
+    overview_->RefreshUserData(/*onlyIfChanged=*/true);
+  else
+    TDataOverviewPage::RefreshCoreLists(dm_, /*onlyIfChanged=*/true);
+}
+
 TDataOverviewPage* TCoreForm::DataOverviewPage() const {
   pages_->Page(DataOverview);
   return overview_;

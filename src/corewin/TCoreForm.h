@@ -123,6 +123,12 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   THarmDistPage* HarmDistPage() const;
   TNonsinusPage* NonsinusPage() const;
   bool IsPageMade(int page) const;
+  // Makes the first page not made yet (ahead of its showing); false when
+  // every page is made.
+  bool MakeNextPage();
+  // For a window made ahead and shown later: reads the user cores again
+  // (another program may have changed them meanwhile).
+  void ReadUserCoresAgain();
 
   // The temperature choice (0 = 25 °C, 1 = 100 °C) and the number of turns.
   int TemperatureIndex() const;

@@ -108,6 +108,8 @@ TComplexPage* TMaterialPropertiesForm::ComplexPage() const {
 }
 bool TMaterialPropertiesForm::IsPageMade(int page) const { return pages_->IsMade(page); }
 
+bool TMaterialPropertiesForm::MakeNextPage() { return pages_->MakeNext(); }
+
 void TMaterialPropertiesForm::BuildSelectionBand(QGroupBox* band) {
   auto* row = new QHBoxLayout(band);
   auto* label = new QLabel(QStringLiteral("Material"), band);

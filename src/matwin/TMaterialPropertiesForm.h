@@ -105,6 +105,9 @@ class TMaterialPropertiesForm : public QWidget, public gb::widgets::TTamiqForm {
   TMuaPage* MuaPage() const;
   TComplexPage* ComplexPage() const;
   bool IsPageMade(int page) const;
+  // Makes the first page not made yet (ahead of its showing); false when
+  // every page is made.
+  bool MakeNextPage();
 
  private:
   void BuildSelectionBand(QGroupBox* band);

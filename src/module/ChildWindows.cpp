@@ -57,6 +57,17 @@ class TWindows final : public gb::widgets::TChildWindows {
     static_cast<TMaterialPropertiesForm&>(materialForm).EnterPage(page);
   }
 
+  bool MakeNextPage(QWidget& form) override {
+    if (auto* core = qobject_cast<TCoreForm*>(&form)) return core->MakeNextPage();
+    if (auto* material = qobject_cast<TMaterialPropertiesForm*>(&form)) return material->MakeNextPage();
+    return false;
+  }
+
+  void ReadAgain(QWidget& form) override {
+    // The material window reads its list on every page entry.
+    if (auto* core = qobject_cast<TCoreForm*>(&form)) core->ReadUserCoresAgain();
+  }
+
   QWidget* NewAdviserForm(gb::data::TDm& dm, std::function<QWidget&(int page)> coreFormOnPage) override {
     static_assert(gb::advwin::kDcBiasPage == TCoreForm::Bias && gb::advwin::kPtransPage == TCoreForm::PTrans);
     auto* form = new TAdviserForm(dm);

@@ -45,6 +45,13 @@ class TChildWindows {
   // Turns the material form to `page` and draws that page.
   virtual void EnterMaterialPage(QWidget& materialForm, int page) = 0;
 
+  // Makes the next page of a core or material form that is not made yet,
+  // ahead of its first showing; false when every page is made.
+  virtual bool MakeNextPage(QWidget& form) = 0;
+  // A form made ahead is about to be shown: it reads again what another
+  // program may have changed since it was made.
+  virtual void ReadAgain(QWidget& form) = 0;
+
   // The design adviser window's form, not yet shown.  Its "Open design"
   // asks `coreFormOnPage` for the core window's form, opened or brought
   // forward (on that page when it is new), and shows the design there.

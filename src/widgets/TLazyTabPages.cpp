@@ -26,6 +26,16 @@ bool TLazyTabPages::IsMade(int index) const {
   return index >= 0 && index < Count() && pages_[static_cast<size_t>(index)].page;
 }
 
+bool TLazyTabPages::MakeNext() {
+  for (int i = 0; i < Count(); ++i) {
+    if (!IsMade(i)) {
+      Page(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 QWidget* TLazyTabPages::Page(int index) {
   if (index < 0 || index >= Count()) throw std::out_of_range("no such page");
   Entry& entry = pages_[static_cast<size_t>(index)];

@@ -29,6 +29,8 @@ class TLazyTabPages : public QObject {
   // The page, made now if it was not yet.
   QWidget* Page(int index);
   bool IsMade(int index) const;
+  // Makes the first page not made yet; false when every page is made.
+  bool MakeNext();
   int Count() const { return static_cast<int>(pages_.size()); }
 
  protected:

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QTest>
 #include <stdexcept>
 
 #include "data/CatalogueFile.h"
@@ -59,6 +60,13 @@ ProgramFolder::ProgramFolder() {
 void ProcessEvents() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
+}
+
+bool PrepareWindows(gb::app::TMainForm& form) {
+  form.SetPrepareWindowsWhenIdle(true, 0);
+  const bool made = QTest::qWaitFor([&form] { return form.WindowsPrepared(); }, 30000);
+  ProcessEvents();
+  return made;
 }
 
 }  // namespace gb::test

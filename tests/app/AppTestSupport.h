@@ -55,4 +55,8 @@ void WriteTestCatalogue(const QString& folder);
 // Runs deferred deletions and other pending events.
 void ProcessEvents();
 
+// Turns on making the child windows ahead (as the program does, without its
+// pause) and lets the program idle until they are made; false on a timeout.
+bool PrepareWindows(gb::app::TMainForm& form);
+
 }  // namespace gb::test

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "AppTestSupport.h"
 #include "PopupProbe.h"
@@ -88,13 +89,20 @@ QString Name(const QWidget* w) {
   return name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name;
 }
 
-class CoreWindowAsAUser : public ::testing::TestWithParam<int> {};
+// The font size (0: the default) and whether the window was made ahead
+// while the program idled.
+class CoreWindowAsAUser : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 }  // namespace
 
 TEST_P(CoreWindowAsAUser, EveryPageOpensReachesAndCalculates) {
-  DeliveredProgram program(GetParam());
+  const auto [fontSize, madeAhead] = GetParam();
+  DeliveredProgram program(fontSize);
   TMainForm& main = *program.form;
+  if (madeAhead) {
+    ASSERT_TRUE(gb::test::PrepareWindows(main));
+    ASSERT_NE(main.PreparedCoreForm(), nullptr);
+  }
   main.OpenCoreWindow(TCoreForm::DataOverview);
   TCoreForm* form = main.CoreForm();
   ASSERT_NE(form, nullptr);
@@ -165,19 +173,26 @@ TEST_P(CoreWindowAsAUser, EveryPageOpensReachesAndCalculates) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, CoreWindowAsAUser, ::testing::Values(0, 12),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param ? "Font" + std::to_string(info.param) + "pt" : std::string("DefaultFont");
+INSTANTIATE_TEST_SUITE_P(Fonts, CoreWindowAsAUser, ::testing::Combine(::testing::Values(0, 12), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                           const int size = std::get<0>(info.param);
+                           return (size ? "Font" + std::to_string(size) + "pt" : std::string("DefaultFont")) +
+                                  (std::get<1>(info.param) ? "MadeAhead" : "");
                          });
 
 // The keyboard from a page's tab: Tab reaches the page's own boxes before
 // anything outside the window, on a page made when first shown and on one
 // shown again after another window was opened (whose widgets were made later).
-TEST(CoreWindowKeyboard, TabFromThePageTabReachesThePage) {
+class CoreWindowKeyboard : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CoreWindowKeyboard, TabFromThePageTabReachesThePage) {
   DeliveredProgram program;
   TMainForm& main = *program.form;
   main.resize(main.minimumSize());  // the tab bar scrolls: its arrows are in the order too
   main.show();
+  if (GetParam()) {
+    ASSERT_TRUE(gb::test::PrepareWindows(main));  // every page made ahead, in a hidden window
+  }
   main.OpenCoreWindow(TCoreForm::Bias);
   main.OpenMaterialWindow(0);
   for (const int page : {TCoreForm::WireCalc, TCoreForm::AlValue, TCoreForm::HarmDist, TCoreForm::Bias}) {
@@ -202,3 +217,8 @@ TEST(CoreWindowKeyboard, TabFromThePageTabReachesThePage) {
     EXPECT_TRUE(reached) << path.join(QStringLiteral(" > ")).toStdString();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, CoreWindowKeyboard, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("MadeAhead") : std::string("MadeWhenOpened");
+                         });
