@@ -447,15 +447,24 @@ QWidget* TMainForm::PreparedMaterialForm() const { return preparedMaterial_ ? pr
 
 bool TMainForm::PrepareStep() {
   if (!prepareWhenIdle_ || preparingFailed_ || exitSequenceDone_ || !AppFont_) return false;
+  // Traced as its own phase: what a command given meanwhile waits for at most.
+  gb::data::StartupTrace::Mark("making ahead: step starts");
+  const gb::data::StartupPhase phase("making ahead: step done");
   try {
-    gb::widgets::TChildWindows& windows = Windows();
     // A window not open is made (hidden, the user's font set), then its
-    // pages one by one; the core window first.
+    // pages one by one; the core window first.  Loading the windows' module
+    // and reading each list are steps of their own.
     const auto step = [&](QPointer<TChildWindow>& spare, bool open, IconKind icon,
                           QWidget* (gb::widgets::TChildWindows::*make)(gb::data::TDm&)) {
       if (open) return false;
+      if (!windowsLoaded_) {
+        Windows();
+        windowsLoaded_ = true;
+        return true;
+      }
+      gb::widgets::TChildWindows& windows = Windows();
       if (!spare) {
-        dm_.OpenLists();
+        if (dm_.OpenNextList()) return true;
         auto* window = new TChildWindow((windows.*make)(dm_));
         window->setWindowIcon(MakeIcon(icon));
         ApplyFont(window->widget(), false);

@@ -225,6 +225,7 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   bool prepareWhenIdle_ = false;
   bool preparingFailed_ = false;
   bool preparedAll_ = false;
+  bool windowsLoaded_ = false;
   int prepareDelayMs_ = 250;
   QTimer* prepareTimer_ = nullptr;
 

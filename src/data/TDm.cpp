@@ -163,12 +163,15 @@ void TDm::Connect(const QString& folder, const QString& userDatabase) {
 }
 
 void TDm::OpenLists() {
-  if (!conGbx_.isOpen()) return;
+  while (OpenNextList()) {
+  }
+}
+
+bool TDm::OpenNextList() {
+  if (!conGbx_.isOpen()) return false;
   TStandingList* lists[] = {adsPvMaterial_.get(), adsCoreList_.get(), adsCoreHeadList_.get(), adsMaterialList_.get()};
-  bool read = false;
   for (int i = 0; i < listsToOpen_; ++i) {
     if (lists[i]->IsOpen()) continue;
-    read = true;
     const StartupPhase phase(i == 0 ? "standing lists: materials with Pv" : i == 1 ? "standing lists: core variants"
                              : i == 2 ? "standing lists: core types" : "standing lists: materials");
     try {
@@ -177,8 +180,10 @@ void TDm::OpenLists() {
       listsToOpen_ = i;
       throw;
     }
+    ListsRead();
+    return true;
   }
-  if (read) ListsRead();
+  return false;
 }
 
 namespace {

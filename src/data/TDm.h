@@ -59,6 +59,9 @@ class TDm : public QObject {
   // CatalogueReadError when the catalogue cannot be read (damaged or locked:
   // the lists not yet read stay closed and a later call tries them again).
   void OpenLists();
+  // Reads the first of those lists not read yet (one step of OpenLists);
+  // false when there is none left.
+  bool OpenNextList();
   // Closes the lists and the connection.
   void Disconnect();
   bool Connected() const;
