@@ -4,6 +4,7 @@
 // accessibility tree); a closed window is made again, afresh; what another
 // program changed meanwhile is read when the window opens; a failure while
 // idle stays quiet and is said when the user opens the window.
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -100,6 +101,40 @@ TEST(PreparedWindows, OpeningShowsTheWindowMadeAheadAndAClosedOneIsMadeAfresh) {
   EXPECT_EQ(main.MaterialFormWidget(), material.data());
   EXPECT_EQ(main.MaterialForm()->pgMain()->currentIndex(), gb::matwin::TMaterialPropertiesForm::UiT);
   EXPECT_EQ(main.MdiArea()->subWindowList().size(), 2);
+}
+
+// Every page of both windows, opened made ahead, shows what it shows in a
+// window made at the opening.
+TEST(PreparedWindows, EveryPageShowsWhatAWindowMadeAtTheOpeningShows) {
+  gb::test::DeliveredProgram ahead;
+  gb::test::DeliveredProgram atOpening;
+  ASSERT_TRUE(PrepareWindows(*ahead.form));
+  for (int page = 0; page < 9; ++page) {
+    SCOPED_TRACE("core window page " + std::to_string(page));
+    ahead.form->OpenCoreWindow(page);
+    atOpening.form->OpenCoreWindow(page);
+    ProcessEvents();
+    EXPECT_EQ(Texts(*ahead.form->CoreForm()->pgMain()->currentWidget()),
+              Texts(*atOpening.form->CoreForm()->pgMain()->currentWidget()));
+  }
+  using gb::matwin::TMaterialPropertiesForm;
+  for (int page = 0; page < 6; ++page) {
+    SCOPED_TRACE("material window page " + std::to_string(page));
+    // Each time a new window: closed, the window made ahead again.
+    for (gb::test::DeliveredProgram* program : {&ahead, &atOpening})
+      if (QMdiSubWindow* open = program->form->MdiArea()->currentSubWindow()) open->close();
+    ASSERT_TRUE(PrepareWindows(*ahead.form));
+    atOpening.form->SetPrepareWindowsWhenIdle(false);
+    ahead.form->OpenMaterialWindow(page);
+    atOpening.form->OpenMaterialWindow(page);
+    ProcessEvents();
+    const TMaterialPropertiesForm* a = ahead.form->MaterialForm();
+    const TMaterialPropertiesForm* b = atOpening.form->MaterialForm();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->cbMaterial()->count(), b->cbMaterial()->count());
+    EXPECT_EQ(a->cbMaterial()->currentText(), b->cbMaterial()->currentText());
+    EXPECT_EQ(Texts(*a->pgMain()->currentWidget()), Texts(*b->pgMain()->currentWidget()));
+  }
 }
 
 // A user core another program saved while the window waited is in the grid
