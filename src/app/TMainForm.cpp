@@ -348,6 +348,7 @@ void TMainForm::OpenCoreWindow(int page) {
     coreWindow_->showMaximized();
     mdiArea_->setActiveSubWindow(coreWindow_);
     windows.CorePageEntered(*form);
+    SettleLayouts();
     return;
   }
   TChildWindow* window = TakePrepared(preparedCore_);
