@@ -32,6 +32,7 @@
 #include "WindowsModule.h"
 #include "data/StartupTrace.h"
 #include "data/TDm.h"
+#include "widgets/ControlHelpers.h"
 #include "widgets/TChildWindows.h"
 
 namespace gb::app {
@@ -73,13 +74,6 @@ QString WithSlash(QString folder) {
 }
 
 bool OpenWithSystem(const QUrl& url) { return QDesktopServices::openUrl(url); }
-
-// The layouts of a window just shown settle one level per turn of the event
-// loop, and each turn repaints the window (a tab widget repaints whole on
-// every layout request): they are settled before its first paint instead.
-void SettleLayouts() {
-  for (int level = 0; level < 12; ++level) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-}
 
 }  // namespace
 
@@ -348,7 +342,7 @@ void TMainForm::OpenCoreWindow(int page) {
     coreWindow_->showMaximized();
     mdiArea_->setActiveSubWindow(coreWindow_);
     windows.CorePageEntered(*form);
-    SettleLayouts();
+    gb::widgets::SettleLayouts();
     return;
   }
   TChildWindow* window = TakePrepared(preparedCore_);
@@ -373,7 +367,7 @@ void TMainForm::OpenCoreWindow(int page) {
   mdiArea_->setActiveSubWindow(window);
   if (madeAhead) windows.ReadAgain(*form);
   windows.CorePageEntered(*form);
-  SettleLayouts();
+  gb::widgets::SettleLayouts();
   gb::data::StartupTrace::Mark("core window opened");
 }
 
@@ -405,7 +399,7 @@ void TMainForm::OpenMaterialWindow(int page) {
     throw;
   }
   materialWindow_->showMaximized();
-  SettleLayouts();
+  gb::widgets::SettleLayouts();
 }
 
 void TMainForm::SetPrepareWindowsWhenIdle(bool on, int delayMs) {

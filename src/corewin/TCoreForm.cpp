@@ -92,12 +92,12 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
   layout->addWidget(pgMain_, 1);
 
   // A user's page change runs the handler once the tab has switched; a caller
-  // that sets the page and runs the handler itself runs it only once.
+  // that sets the page and runs the handler itself runs it only once.  Posted
+  // ahead of the other events, it comes before the page's first painting:
+  // the page is painted once, with its selectors and results, laid out.
   connect(pgMain_, &QTabWidget::currentChanged, this, [this] {
     pageChangePending_ = true;
-    QTimer::singleShot(0, this, gb::widgets::Guarded([this] {
-      if (pageChangePending_) pgMainChange();
-    }));
+    QCoreApplication::postEvent(this, new QEvent(PageChangeEvent()), Qt::HighEventPriority);
   });
 
   // The standing lists call back while this window exists.
@@ -126,6 +126,21 @@ TCoreForm::TCoreForm(gb::data::TDm& dm, QWidget* parent) : QWidget(parent), TTam
 }
 
 TCoreForm::~TCoreForm() = default;
+
+QEvent::Type TCoreForm::PageChangeEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+bool TCoreForm::event(QEvent* event) {
+  if (event->type() != PageChangeEvent()) return QWidget::event(event);
+  gb::widgets::Guarded([this] {
+    if (!pageChangePending_) return;
+    pgMainChange();
+    gb::widgets::SettleLayouts();
+  })();
+  return true;
+}
 
 void TCoreForm::AddPages() {
   pages_ = new gb::widgets::TLazyTabPages(pgMain_);

@@ -136,7 +136,13 @@ class TCoreForm : public QWidget, public gb::widgets::TTamiqForm {
   QString TurnsText() const;
   bool TurnsShown() const;
 
+ protected:
+  // The page-change handler of a user's page change, posted ahead of the
+  // window's painting.
+  bool event(QEvent* event) override;
+
  private:
+  static QEvent::Type PageChangeEvent();
   void BuildSelectionBand(QGroupBox* band);
   void AddPages();
   // What a page made after the window needs from it: fonts, presets, rows.

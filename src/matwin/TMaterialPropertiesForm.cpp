@@ -65,6 +65,7 @@ TMaterialPropertiesForm::TMaterialPropertiesForm(gb::data::TDm& dm, QWidget* par
   // A user's page change: the page's show handler, then the page-change handler.
   connect(pgMain_, &QTabWidget::currentChanged, this, [this](int page) {
     gb::widgets::Guarded([this, page] { ShowThenChange([this, page] { RunPageShow(page); }); })();
+    gb::widgets::SettleLayouts();  // the page shown is painted once, laid out
   });
 
   // Creation.

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPalette>
@@ -210,6 +211,13 @@ void FollowParentFont(QWidget* dialog) {
   dialog->setAttribute(Qt::WA_WindowPropagation);
   dialog->setFont(parent->font());
   dialog->setPalette(parent->palette());
+}
+
+void SettleLayouts() {
+  for (int level = 0; level < 12; ++level) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  // Each widget shown asks to be painted in an event of its own; handled
+  // now, its area joins the one painting pending instead of a second one.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 }  // namespace gb::widgets

@@ -78,6 +78,13 @@ QColor ControlColor(const QWidget* Control);
 // enabled as the command is, now and after every change.
 void BindButton(QAbstractButton* button, QAction* action);
 
+// Lays out now what a window or page just shown left to the event loop, and
+// joins the painting its widgets asked for.  Layouts settle one level per
+// turn of the loop, a tab widget repaints whole at each, and each widget
+// shown asks for its own painting: settled at once, the window is painted
+// once.
+void SettleLayouts();
+
 // Run by the calculation windows once their controls exist: every control
 // keeps its own size and style from now on (its family still follows the
 // window), and every group box whose "tag" property is 0 or absent gets the
