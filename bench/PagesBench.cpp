@@ -34,7 +34,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QValueAxis>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -780,10 +779,6 @@ void RegisterChartCommands() {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  if (qEnvironmentVariableIsSet("GB_POOL")) {
-    QThreadPool::globalInstance()->setMaxThreadCount(qEnvironmentVariableIntValue("GB_POOL"));
-    QThreadPool::globalInstance()->setExpiryTimeout(-1);
-  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   {
