@@ -180,6 +180,9 @@ bool TCoreForm::IsPageMade(int page) const { return pages_->IsMade(page); }
 bool TCoreForm::MakeNextPage() { return pages_->MakeNext(); }
 
 void TCoreForm::ReadUserCoresAgain() {
+  // Nothing to read when nobody has written user cores since they were read.
+  dm_.AttachMadeUserDatabase();
+  if (!dm_.ListsMayLackUserChanges()) return;
   if (overview_)
     overview_->RefreshUserData(/*onlyIfChanged=*/true);
   else
