@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "app/Program.h"
+#include "app/StartupWarmup.h"
 #include "app/TGaussbenchApplication.h"
 #include "app/TMainForm.h"
 #include "widgets/TNumEdit.h"
@@ -87,7 +88,9 @@ int main(int argc, char** argv) {
   sinceMain.start();
   if (const QByteArray launch = qgetenv("GB_LAUNCH_NS"); !launch.isEmpty()) launchMs = launch.toDouble() / 1e6;
   Step("main");
+  gb::app::TStartupWarmup warmup;  // as the program starts
   gb::app::TGaussbenchApplication app(argc, argv);
+  warmup.ApplicationMade();
   try {
     return gb::app::RunProgram(app, QCoreApplication::applicationDirPath(), [](gb::app::TMainForm& main) {
       new AfterPaint(&main, [&main] {

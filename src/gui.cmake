@@ -11,6 +11,7 @@
 # Qt Charts, print support and the spreadsheet libraries) when the first
 # one opens.  Tests, tools and benchmarks link everything in (gb_gui).
 find_package(Qt6 REQUIRED COMPONENTS Widgets Charts PrintSupport)
+find_package(SQLite3 REQUIRED)
 include(GNUInstallDirs)
 
 # What goes into the shared libraries is compiled position-independent.
@@ -81,7 +82,7 @@ set_target_properties(gb_shell PROPERTIES AUTOMOC ON AUTORCC ON)
 target_include_directories(gb_shell PUBLIC ${CMAKE_SOURCE_DIR}/src)
 # The layers below come from whoever links the shell: the base library in
 # the program, the static libraries in gb_gui.
-target_link_libraries(gb_shell PUBLIC Qt6::Widgets Qt6::Sql)
+target_link_libraries(gb_shell PUBLIC Qt6::Widgets Qt6::Sql SQLite::SQLite3 ${CMAKE_DL_LIBS})
 target_compile_definitions(gb_shell PUBLIC ${GB_VERSION_DEFINITIONS})
 target_compile_definitions(gb_shell PRIVATE
   GB_WINDOWS_MODULE_FILE="libgaussbench-windows.so"
@@ -103,7 +104,6 @@ target_sources(gb_gui INTERFACE $<TARGET_OBJECTS:gb_linked_windows>)
 # lines or the program's: one copy of every class, reporter and list in the
 # process.  libgaussbench-base: gb_widgets, gb_data, gb_magnetics.
 # libgaussbench-windows (the module): gb_windows and gb_calc, on the base.
-find_package(SQLite3 REQUIRED)
 add_library(gaussbench-base SHARED
   $<TARGET_OBJECTS:gb_widgets> $<TARGET_OBJECTS:gb_data> $<TARGET_OBJECTS:gb_magnetics>)
 target_link_libraries(gaussbench-base PRIVATE Qt6::Widgets Qt6::Sql SQLite::SQLite3)

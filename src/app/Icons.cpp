@@ -12,7 +12,9 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <QImage>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace gb::app {
@@ -31,9 +33,36 @@ const QColor kPaper(0xfb, 0xfb, 0xf7);
 // shown at when it is first shown (a tool bar at start-up paints 24 pixels,
 // not every size an icon may have), for each mode (disabled: the style's
 // greyed form).
+// The pictures painted ahead (PaintIconsAhead), taken by the icons shown.
+struct AheadPicture {
+  IconKind kind;
+  int side;
+  QImage image;
+};
+std::mutex aheadMutex;
+std::vector<AheadPicture> aheadPictures;  // guarded by aheadMutex
+
+QImage PictureAhead(IconKind kind, int side) {
+  const std::lock_guard lock(aheadMutex);
+  for (const AheadPicture& picture : aheadPictures)
+    if (picture.kind == kind && picture.side == side) return picture.image;
+  return {};
+}
+
+// The picture of an icon at `side` pixels, in a 24 x 24 drawing scaled.
+QImage PaintPicture(const std::function<void(QPainter&)>& draw, int side) {
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(side / 24.0, side / 24.0);
+  draw(painter);
+  return image;
+}
+
 class TPaintedIconEngine final : public QIconEngine {
  public:
-  explicit TPaintedIconEngine(std::function<void(QPainter&)> draw) : draw_(std::move(draw)) {}
+  TPaintedIconEngine(std::function<void(QPainter&)> draw, IconKind kind) : draw_(std::move(draw)), kind_(kind) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -46,14 +75,9 @@ class TPaintedIconEngine final : public QIconEngine {
     const int side = std::max(1, std::min(size.width(), size.height()));
     for (const Painted& p : painted_)
       if (p.side == side && p.mode == mode) return p.pixmap;
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    {
-      QPainter painter(&pixmap);
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.scale(side / 24.0, side / 24.0);
-      draw_(painter);
-    }
+    QImage picture = PictureAhead(kind_, side);
+    if (picture.isNull()) picture = PaintPicture(draw_, side);
+    QPixmap pixmap = QPixmap::fromImage(std::move(picture));
     if (mode != QIcon::Normal) {
       QStyleOption option;
       option.palette = QApplication::palette();
@@ -69,7 +93,7 @@ class TPaintedIconEngine final : public QIconEngine {
     return {side, side};
   }
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(24, 24), QSize(48, 48)}; }
-  QIconEngine* clone() const override { return new TPaintedIconEngine(draw_); }
+  QIconEngine* clone() const override { return new TPaintedIconEngine(draw_, kind_); }
   QString key() const override { return QStringLiteral("gaussbench-painted"); }
 
  private:
@@ -79,10 +103,9 @@ class TPaintedIconEngine final : public QIconEngine {
     QPixmap pixmap;
   };
   std::function<void(QPainter&)> draw_;
+  IconKind kind_;
   std::vector<Painted> painted_;
 };
-
-QIcon Painted(std::function<void(QPainter&)> draw) { return QIcon(new TPaintedIconEngine(std::move(draw))); }
 
 void ChartFrame(QPainter& p) {
   p.setPen(QPen(kPaper.darker(115), 1));
@@ -235,6 +258,20 @@ void Exit(QPainter& p) {
   p.drawLine(QPointF(17.5, 15.5), QPointF(21, 12));
 }
 
+// A double chevron pointing right; turned for the one pointing down.
+void More(QPainter& p, bool down) {
+  if (down) {
+    p.translate(24, 0);
+    p.rotate(90);
+  }
+  p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  for (const double x : {6.0, 12.5}) {
+    const QPointF chevron[] = {{x, 6.5}, {x + 5.5, 12}, {x, 17.5}};
+    p.drawPolyline(chevron, 3);
+  }
+}
+
 void Options(QPainter& p) {
   p.setPen(QPen(kInk, 1.1));
   p.setBrush(kPaper);
@@ -316,42 +353,62 @@ void PaintLogo(QPainter& p, const QRectF& bounds) {
   p.restore();
 }
 
-QIcon MakeIcon(IconKind kind) {
+namespace {
+
+std::function<void(QPainter&)> Drawing(IconKind kind) {
   switch (kind) {
     case IconKind::Material:
-      return Painted(Material);
+      return Material;
     case IconKind::Core:
-      return Painted(Core);
+      return Core;
     case IconKind::Adviser:
-      return Painted(Adviser);
+      return Adviser;
     case IconKind::Print:
-      return Painted(Print);
+      return Print;
     case IconKind::ClearChart:
-      return Painted(ClearChart);
+      return ClearChart;
     case IconKind::CopyChart:
-      return Painted(CopyChart);
+      return CopyChart;
     case IconKind::ChartSettings:
-      return Painted(ChartSettings);
+      return ChartSettings;
     case IconKind::Export:
-      return Painted(Export);
+      return Export;
     case IconKind::Exit:
-      return Painted(Exit);
+      return Exit;
     case IconKind::Options:
-      return Painted(Options);
+      return Options;
     case IconKind::Help:
-      return Painted([](QPainter& p) { Badge(p, kBlue, QStringLiteral("?")); });
+      return [](QPainter& p) { Badge(p, kBlue, QStringLiteral("?")); };
     case IconKind::Document:
-      return Painted(Document);
+      return Document;
     case IconKind::Web:
-      return Painted(Web);
+      return Web;
     case IconKind::Licence:
-      return Painted(Licence);
+      return Licence;
     case IconKind::About:
-      return Painted([](QPainter& p) { Badge(p, kGreen, QStringLiteral("i")); });
+      return [](QPainter& p) { Badge(p, kGreen, QStringLiteral("i")); };
     case IconKind::Program:
-      return Painted([](QPainter& p) { PaintLogo(p, QRectF(0, 0, 24, 24)); });
+      return [](QPainter& p) { PaintLogo(p, QRectF(0, 0, 24, 24)); };
+    case IconKind::MoreRight:
+      return [](QPainter& p) { More(p, false); };
+    case IconKind::MoreDown:
+      return [](QPainter& p) { More(p, true); };
   }
   return {};
+}
+
+}  // namespace
+
+QIcon MakeIcon(IconKind kind) { return QIcon(new TPaintedIconEngine(Drawing(kind), kind)); }
+
+void PaintIconsAhead(const std::vector<std::pair<IconKind, int>>& icons) {
+  for (const auto& [kind, side] : icons) {
+    if (kind == IconKind::Help || kind == IconKind::About) continue;
+    if (!PictureAhead(kind, side).isNull()) continue;
+    QImage image = PaintPicture(Drawing(kind), side);
+    const std::lock_guard lock(aheadMutex);
+    aheadPictures.push_back({kind, side, std::move(image)});
+  }
 }
 
 }  // namespace gb::app

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "Icons.h"
+#include "TProgramStyle.h"
 #include "data/StartupTrace.h"
 
 namespace gb::app {
@@ -14,6 +15,7 @@ TGaussbenchApplication::TGaussbenchApplication(int& argc, char** argv) : QApplic
   gb::data::StartupTrace::Mark("application object");
   setApplicationName(QStringLiteral("Gaussbench"));
   setWindowIcon(MakeIcon(IconKind::Program));
+  setStyle(new TProgramStyle(style()->name()));
   gb::data::StartupTrace::Mark("program icon");
 }
 

@@ -88,6 +88,13 @@ TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, const QString& se
   if (QApplication::windowIcon().isNull()) setWindowIcon(MakeIcon(IconKind::Program));
   setMinimumSize(732, 600);
 
+  FDestinationFolderStr = WithSlash(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
+  FPathToIniFile = (settingsFolder.isEmpty() ? FDestinationFolderStr : WithSlash(settingsFolder)) + IniFileName();
+  // The user's font before any control exists: menus and bars are laid out
+  // once, in it (SetActualFont below then finds it in place).
+  AppFont_ = std::make_unique<TMyFontClass>(FPathToIniFile);
+  setFont(AppFont_->ApplicationFont());
+
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setObjectName(QStringLiteral("mdiArea"));
   mdiArea_->setBackground(palette().color(QPalette::Dark));
@@ -110,7 +117,6 @@ TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, const QString& se
   gb::data::StartupTrace::Mark("main form: status bar");
 
   // The creation handler proper.
-  FDestinationFolderStr = WithSlash(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
   const QString help = FDestinationFolderStr + HelpFileName();
   if (QFileInfo(help).isFile()) {
     helpFile_ = help;
@@ -118,10 +124,8 @@ TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, const QString& se
     Action("acContent")->setEnabled(false);
     Action("acSearchHelp")->setEnabled(false);
   }
-  FPathToIniFile = (settingsFolder.isEmpty() ? FDestinationFolderStr : WithSlash(settingsFolder)) + IniFileName();
   resize(kDesignWidth, kDesignHeight);
   ReadWindowSize();
-  AppFont_ = std::make_unique<TMyFontClass>(FPathToIniFile);
   CentreOnScreen();
   FinishCreate();
   gb::data::StartupTrace::Mark("main form: settings read, placed");

@@ -3,12 +3,15 @@
 #include <exception>
 
 #include "app/Program.h"
+#include "app/StartupWarmup.h"
 #include "app/TGaussbenchApplication.h"
 #include "data/StartupTrace.h"
 
 int main(int argc, char** argv) {
   gb::data::StartupTrace::Mark("main");
+  gb::app::TStartupWarmup warmup;  // fonts read while the application object connects to the display
   gb::app::TGaussbenchApplication app(argc, argv);
+  warmup.ApplicationMade();  // icons painted while the catalogue opens and the main window is built
   try {
     return gb::app::RunProgram(app, QCoreApplication::applicationDirPath());
   } catch (const std::exception& e) {

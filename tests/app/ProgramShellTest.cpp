@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "app/TGaussbenchApplication.h"
 #include "app/TMainForm.h"
 #include "app/WindowsModule.h"
 #include "data/TDm.h"
@@ -60,6 +61,8 @@ TEST(ProgramShell, MainWindowNeedsNeitherTheWindowsNorTheLists) {
   EXPECT_FALSE(Mapped("libQt6PrintSupport"));
   EXPECT_FALSE(Mapped("libxlsxwriter"));
   EXPECT_FALSE(Mapped("libgsf"));
+  // Its icons are painted, the bars' overflow buttons too (the program's style).
+  EXPECT_FALSE(Mapped("/imageformats/")) << "an image-format plugin was loaded for the main window";
   EXPECT_FALSE(shell.dm.adsCoreList()->IsOpen());
   EXPECT_FALSE(shell.dm.adsCoreHeadList()->IsOpen());
   EXPECT_FALSE(shell.dm.adsMaterialList()->IsOpen());
@@ -150,7 +153,7 @@ TEST(ProgramShell, ModuleIsLookedForWhereItIsInstalled) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  gb::app::TGaussbenchApplication app(argc, argv);  // the program's, with its style
   // No test may wait on a modal message box.
   gb::widgets::CapturingReporter unexpectedMessages;
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,76 @@
+#include "StartupWarmup.h"
+
+#include <dlfcn.h>
+#include <sqlite3.h>
+
+#include <system_error>
+
+#include "Icons.h"
+
+namespace gb::app {
+
+namespace {
+
+void InitialiseFontconfig() {
+  // Qt's font database calls FcInit itself; the library is already mapped
+  // (Qt's GUI module links it), so it is looked up, not loaded.
+  using FcInitFunction = int (*)();
+  if (auto init = reinterpret_cast<FcInitFunction>(dlsym(RTLD_DEFAULT, "FcInit"))) init();
+}
+
+// SQLite's first connection runs much code for the first time (its set-up,
+// the parser reading a schema): run once on a throwaway database in memory,
+// it is in place for the catalogue's connection.
+void ExerciseSqlite() {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) == SQLITE_OK)
+    sqlite3_exec(db, "create table t(a integer primary key, b text, c real); select count(*) from sqlite_master",
+                 nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+}  // namespace
+
+TStartupWarmup::TStartupWarmup() {
+  try {
+    thread_ = std::thread(&TStartupWarmup::Run, this);
+  } catch (const std::system_error&) {
+    // No thread: the main thread does it all when it gets there.
+  }
+}
+
+TStartupWarmup::~TStartupWarmup() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (state_ == State::Waiting) state_ = State::Ending;
+  }
+  changed_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+void TStartupWarmup::ApplicationMade() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (state_ == State::Waiting) state_ = State::ApplicationMade;
+  }
+  changed_.notify_one();
+}
+
+bool TStartupWarmup::WaitForApplication() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return state_ != State::Waiting; });
+  return state_ == State::ApplicationMade;
+}
+
+void TStartupWarmup::Run() {
+  InitialiseFontconfig();
+  ExerciseSqlite();
+  if (!WaitForApplication()) return;
+  // The window's icon (the window manager takes both sizes) and the tool
+  // bar's.
+  PaintIconsAhead({{IconKind::Program, 24}, {IconKind::Program, 48}, {IconKind::Material, 24}, {IconKind::Core, 24},
+                   {IconKind::Adviser, 24}, {IconKind::Print, 24}, {IconKind::ClearChart, 24},
+                   {IconKind::CopyChart, 24}, {IconKind::ChartSettings, 24}, {IconKind::Export, 24}});
+}
+
+}  // namespace gb::app

@@ -1,0 +1,45 @@
+// Work the main window will wait for, done on a second thread from the
+// program's first moment: fontconfig reads its configuration and font caches
+// (≈ 10 ms, otherwise paid on the main thread at the first text the window
+// measures) and SQLite runs its first connection's code once (the
+// catalogue's connection then finds it in place) while the main thread
+// connects to the display; once the application object exists, the
+// pictures of the icons the main window shows first are painted
+// (PaintIconsAhead) while the main thread opens the catalogue and builds
+// the window. It only moves work earlier: fontconfig makes its
+// configuration once, whichever thread asks first, and an icon not painted
+// ahead is painted when shown, as before.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace gb::app {
+
+class TStartupWarmup {
+ public:
+  // Starts at once: made before the application object.
+  TStartupWarmup();
+  // Waits for the warm-up to end (the icons are not painted if the
+  // application object was never made).
+  ~TStartupWarmup();
+  TStartupWarmup(const TStartupWarmup&) = delete;
+  TStartupWarmup& operator=(const TStartupWarmup&) = delete;
+
+  // The application object exists: painting, which takes its settings (its
+  // default font, say), may start.
+  void ApplicationMade();
+
+ private:
+  void Run();
+  // true: go on to the icons; false: the warm-up ends.
+  bool WaitForApplication();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  enum class State { Waiting, ApplicationMade, Ending } state_ = State::Waiting;
+  std::thread thread_;
+};
+
+}  // namespace gb::app
