@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "AccessibilityBench.h"
+#include "app/TGaussbenchApplication.h"
 #include "app/TMainForm.h"
 #include "charts/TChartView.h"
 #include "corewin/DataOverviewPage.h"
@@ -778,7 +779,7 @@ void RegisterChartCommands() {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  gb::app::TGaussbenchApplication app(argc, argv);  // the program's, with its style
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   {

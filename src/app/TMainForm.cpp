@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -450,6 +451,16 @@ bool TMainForm::PrepareStep() {
   gb::data::StartupTrace::Mark("making ahead: step starts");
   const gb::data::StartupPhase phase("making ahead: step done");
   try {
+    // A child window shown maximized puts the style's title-bar buttons into
+    // the menu bar; the style reads them from image files, and the first
+    // such read loads Qt's image plugins: done here, not at the first opening.
+    if (!frameIconsRead_) {
+      frameIconsRead_ = true;
+      for (const auto icon : {QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarNormalButton,
+                              QStyle::SP_TitleBarCloseButton})
+        style()->standardIcon(icon).pixmap(16);
+      return true;
+    }
     // A window not open is made (hidden, the user's font set), then its
     // pages one by one; the core window first.  Loading the windows' module
     // and reading each list are steps of their own.

@@ -226,6 +226,7 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   bool preparingFailed_ = false;
   bool preparedAll_ = false;
   bool windowsLoaded_ = false;
+  bool frameIconsRead_ = false;  // the title-bar buttons a maximized child window shows
   int prepareDelayMs_ = 250;
   QTimer* prepareTimer_ = nullptr;
 
