@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,7 +13,6 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
-#include <QImage>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -29,10 +29,6 @@ const QColor kRed(0xd0, 0x2b, 0x2b);
 const QColor kGreen(0x2e, 0x9a, 0x3c);
 const QColor kPaper(0xfb, 0xfb, 0xf7);
 
-// An icon drawn in a 24 x 24 coordinate system, painted at the size it is
-// shown at when it is first shown (a tool bar at start-up paints 24 pixels,
-// not every size an icon may have), for each mode (disabled: the style's
-// greyed form).
 // The pictures painted ahead (PaintIconsAhead), taken by the icons shown.
 struct AheadPicture {
   IconKind kind;
@@ -60,6 +56,10 @@ QImage PaintPicture(const std::function<void(QPainter&)>& draw, int side) {
   return image;
 }
 
+// An icon drawn in a 24 x 24 coordinate system, painted at the size it is
+// shown at when it is first shown (a tool bar at start-up paints 24 pixels,
+// not every size an icon may have), for each mode (disabled: the style's
+// greyed form).
 class TPaintedIconEngine final : public QIconEngine {
  public:
   TPaintedIconEngine(std::function<void(QPainter&)> draw, IconKind kind) : draw_(std::move(draw)), kind_(kind) {}

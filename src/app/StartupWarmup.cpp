@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Icons.h"
+#include "TMainForm.h"
 
 namespace gb::app {
 
@@ -66,11 +67,7 @@ void TStartupWarmup::Run() {
   InitialiseFontconfig();
   ExerciseSqlite();
   if (!WaitForApplication()) return;
-  // The window's icon (the window manager takes both sizes) and the tool
-  // bar's.
-  PaintIconsAhead({{IconKind::Program, 24}, {IconKind::Program, 48}, {IconKind::Material, 24}, {IconKind::Core, 24},
-                   {IconKind::Adviser, 24}, {IconKind::Print, 24}, {IconKind::ClearChart, 24},
-                   {IconKind::CopyChart, 24}, {IconKind::ChartSettings, 24}, {IconKind::Export, 24}});
+  PaintIconsAhead(TMainForm::FirstShownIcons());
 }
 
 }  // namespace gb::app

@@ -11,10 +11,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTabWidget>
-#include <QToolBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <iterator>
@@ -276,10 +276,24 @@ void TMainForm::CreateMenus() {
 }
 
 
+namespace {
+constexpr int kToolBarIconSide = 24;
+}  // namespace
+
+std::vector<std::pair<IconKind, int>> TMainForm::FirstShownIcons() {
+  // The window's icon at the sizes the window manager is offered, and the
+  // tool bar's (CreateToolBar).
+  std::vector<std::pair<IconKind, int>> icons = {{IconKind::Program, 24}, {IconKind::Program, 48}};
+  for (const IconKind kind : {IconKind::Material, IconKind::Core, IconKind::Adviser, IconKind::Print,
+                              IconKind::ClearChart, IconKind::CopyChart, IconKind::ChartSettings, IconKind::Export})
+    icons.emplace_back(kind, kToolBarIconSide);
+  return icons;
+}
+
 void TMainForm::CreateToolBar() {
   QToolBar* bar = addToolBar(QStringLiteral("Commands"));
   bar->setObjectName(QStringLiteral("ToolBar"));
-  bar->setIconSize(QSize(24, 24));
+  bar->setIconSize(QSize(kToolBarIconSide, kToolBarIconSide));
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "Icons.h"
 #include "TSettingsForm.h"
 #include "widgets/TTamiqForm.h"
 
@@ -113,6 +114,9 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   // Every window that is not open is made ahead, with all its pages (or
   // preparing is off or gave up).
   bool WindowsPrepared() const;
+  // The icons the main window shows when it first appears, with the sizes
+  // (pixels) they are shown at: painted ahead at start.
+  static std::vector<std::pair<IconKind, int>> FirstShownIcons();
   // The core/material window made ahead and not shown yet, or nullptr.
   QWidget* PreparedCoreForm() const;
   QWidget* PreparedMaterialForm() const;
