@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "GuiThreadFills.h"
 #include "Icons.h"
 #include "TProgramStyle.h"
 #include "data/StartupTrace.h"
@@ -13,6 +14,7 @@ using gb::widgets::UnknownFailureText;
 
 TGaussbenchApplication::TGaussbenchApplication(int& argc, char** argv) : QApplication(argc, argv) {
   gb::data::StartupTrace::Mark("application object");
+  KeepPaintingOnGuiThread();
   setApplicationName(QStringLiteral("Gaussbench"));
   setWindowIcon(MakeIcon(IconKind::Program));
   setStyle(new TProgramStyle(style()->name()));

@@ -1,0 +1,28 @@
+// Painting stays on the thread that paints.
+//
+// Qt's raster engine splits a fill (or an image conversion or scaling) of more
+// than about a hundred lines into pieces, hands them to a thread pool and
+// waits until every piece is done. A window is mostly such fills: the
+// backgrounds, frames and panels of its widgets, a few hundred lines each.
+// For those the hand-off costs more than the fill: the painting thread wakes a
+// pool thread per piece and waits for it, and on a virtual machine every
+// wake-up is a round trip through the host. Opening a core window took
+// 11-15 ms with the pool and 7-11 ms without it (gaussbench_gui_bench), and
+// varied half as much.
+//
+// Qt 6.6 and later have a switch for this (QT_NO_GUI_THREADPOOL); the Qt 6.4
+// of Debian 12 has none and uses its global pool, so there this unit gives
+// the program its own QThreadPool::start for functions: on the GUI thread, a
+// function handed to the global pool runs at once, on the caller's thread.
+// Everything else (other pools, other threads, QRunnables, and so
+// QtConcurrent) goes to the pool as before. The program itself hands no
+// function to the global pool from the GUI thread: it would run there.
+#pragma once
+
+namespace gb::app {
+
+// Sets Qt's own switch where it has one. Called by the application object,
+// before anything is painted; linking it in also brings in QThreadPool::start.
+void KeepPaintingOnGuiThread();
+
+}  // namespace gb::app
