@@ -392,13 +392,13 @@ void TDataOverviewPage::RefreshCoreLists(gb::data::TDm& dm, bool onlyIfChanged) 
   gb::data::TStandingList& head = *dm.adsCoreHeadList();
   if (head.IsOpen()) {
     const QVariant key = head.FieldByName(QStringLiteral("N"));
-    head.Refresh();
+    head.RefreshTail();  // only user cores change
     if (key.isValid()) head.Locate(QStringLiteral("N"), key);
   }
   try {
     gb::data::TStandingList& variants = *dm.adsCoreList();
     if (variants.IsOpen()) {
-      variants.Refresh();
+      variants.RefreshTail();
       variants.First();
     }
   } catch (const gb::data::DataError&) {

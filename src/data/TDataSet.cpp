@@ -4,6 +4,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <iterator>
 
 #include "DataErrors.h"
 #include "magnetics/Numeric.h"
@@ -27,6 +29,16 @@ TDataSet TDataSet::FromQuery(QSqlQuery& query) {
   // page must not pass for the end of the table.
   if (query.lastError().isValid()) ThrowStorageError(query.lastError());
   return set;
+}
+
+void TDataSet::ReplaceRowsFrom(int first, TDataSet&& rows) {
+  if (rows.fieldNames_ != fieldNames_)
+    throw DataError(QStringLiteral("rows with the fields %1 cannot follow rows with %2")
+                        .arg(rows.fieldNames_.join(QStringLiteral(", ")), fieldNames_.join(QStringLiteral(", "))));
+  rows_.resize(static_cast<std::size_t>(std::clamp(first, 0, RowCount())));
+  for (std::size_t f = 0; f < booleanFields_.size(); ++f)
+    booleanFields_[f] = booleanFields_[f] || rows.booleanFields_[f];
+  rows_.insert(rows_.end(), std::make_move_iterator(rows.rows_.begin()), std::make_move_iterator(rows.rows_.end()));
 }
 
 int TDataSet::FieldIndex(const QString& name) const {

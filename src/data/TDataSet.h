@@ -42,6 +42,10 @@ class TDataSet {
 
   bool IsBooleanField(int field) const { return booleanFields_[static_cast<std::size_t>(field)]; }
 
+  // Drops the rows from `first` on and appends those of `rows`, which has
+  // the same fields (else DataError, and nothing changes).
+  void ReplaceRowsFrom(int first, TDataSet&& rows);
+
  private:
   QStringList fieldNames_;
   std::vector<bool> booleanFields_;

@@ -57,11 +57,15 @@ TDm::TDm(QObject* parent) : QObject(parent) {
                      "from material\n"
                      "where aktuell = true\n") +
           kMaterialOrder);
-  adsCoreList_ = std::make_unique<TStandingList>(
-      QStringLiteral("adsCoreList"), kCoreColumns + QStringLiteral("\nfrom Kernform\norder by CORE_SOURCE_ID = 2, kerntyp collate natural_order"));
-  adsCoreHeadList_ = std::make_unique<TStandingList>(
-      QStringLiteral("adsCoreHeadList"),
-      kCoreColumns + QStringLiteral(",\nCORE_SOURCE_ID\nfrom Kernform\norder by CORE_SOURCE_ID = 2, kerntyp collate natural_order"));
+  // The catalogue's cores, then the user's (their tail, read again after a
+  // change of theirs), each in natural order of the name.
+  const auto coreList = [](const QString& name, const QString& columns) {
+    return std::make_unique<TStandingList>(
+        name, columns + QStringLiteral("\nfrom Kernform\nwhere CORE_SOURCE_ID is not 2\norder by kerntyp collate natural_order"),
+        columns + QStringLiteral("\nfrom Kernform\nwhere CORE_SOURCE_ID is 2\norder by kerntyp collate natural_order, N"));
+  };
+  adsCoreList_ = coreList(QStringLiteral("adsCoreList"), kCoreColumns);
+  adsCoreHeadList_ = coreList(QStringLiteral("adsCoreHeadList"), kCoreColumns + QStringLiteral(",\nCORE_SOURCE_ID"));
   adsMaterialList_ = std::make_unique<TStandingList>(
       QStringLiteral("adsMaterialList"),
       kMaterialColumns + QStringLiteral("from Material\n") + kMaterialOrder);

@@ -11,12 +11,48 @@ namespace gb::data {
 TStandingList::TStandingList(const QString& name, const QString& sql, QObject* parent)
     : QAbstractTableModel(parent), name_(name), sql_(sql) {}
 
+TStandingList::TStandingList(const QString& name, const QString& sql, const QString& tailSql, QObject* parent)
+    : QAbstractTableModel(parent), name_(name), sql_(sql), tailSql_(tailSql) {}
+
+namespace {
+
+TDataSet Read(const QSqlDatabase& db, const QString& sql) {
+  QSqlQuery query(db);
+  if (!query.exec(sql)) ThrowStorageError(query.lastError());
+  return TDataSet::FromQuery(query);
+}
+
+}  // namespace
+
 void TStandingList::Open(const QSqlDatabase& db) {
   Close();
   db_ = db;
-  QSqlQuery query(db_);
-  if (!query.exec(sql_)) ThrowStorageError(query.lastError());
-  TDataSet rows = TDataSet::FromQuery(query);
+  TDataSet rows = Read(db_, sql_);
+  tailStart_ = rows.RowCount();
+  if (!tailSql_.isEmpty()) rows.ReplaceRowsFrom(tailStart_, Read(db_, tailSql_));
+  Show(std::move(rows));
+}
+
+void TStandingList::RefreshTail() {
+  if (!db_.isValid()) return;
+  if (!open_ || tailSql_.isEmpty()) {
+    Open(db_);
+    return;
+  }
+  TDataSet tail = Read(db_, tailSql_);
+  beginResetModel();
+  try {
+    data_.ReplaceRowsFrom(tailStart_, std::move(tail));  // the same fields, or nothing changes
+  } catch (const DataError&) {
+    endResetModel();
+    throw;
+  }
+  Rebuild();
+  endResetModel();
+  emit CurrentRowChanged();
+}
+
+void TStandingList::Show(TDataSet&& rows) {
   beginResetModel();
   data_ = std::move(rows);
   open_ = true;
@@ -34,8 +70,11 @@ void TStandingList::Open(const QSqlDatabase& db) {
 }
 
 void TStandingList::Check(const QSqlDatabase& db) const {
-  QSqlQuery query(db);
-  if (!query.prepare(sql_)) ThrowStorageError(query.lastError());
+  for (const QString* sql : {&sql_, &tailSql_}) {
+    if (sql->isEmpty()) continue;
+    QSqlQuery query(db);
+    if (!query.prepare(*sql)) ThrowStorageError(query.lastError());
+  }
 }
 
 void TStandingList::Close() {

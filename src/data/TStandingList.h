@@ -18,9 +18,13 @@ class TStandingList : public QAbstractTableModel {
 
  public:
   TStandingList(const QString& name, const QString& sql, QObject* parent = nullptr);
+  // A list of two parts: the rows of `sql`, then those of `tailSql` (with
+  // the same columns), each in its own order.  The tail is what the user
+  // changes (their own cores after the catalogue's): RefreshTail reads it
+  // alone again.
+  TStandingList(const QString& name, const QString& sql, const QString& tailSql, QObject* parent = nullptr);
 
   const QString& Name() const { return name_; }
-  const QString& Sql() const { return sql_; }
 
   // Runs the list's SQL on `db` and makes the first row (after the filter)
   // current.  Throws DataError with the storage layer's message
@@ -34,6 +38,10 @@ class TStandingList : public QAbstractTableModel {
   bool IsOpen() const { return open_; }
   // Reads the rows again (same SQL, same filter) and makes the first row current.
   void Refresh();
+  // Like Refresh, but reads only the tail again and keeps the rows before
+  // it as they were read; a list without a tail, or not open, is read whole.
+  // A tail that cannot be read throws as Open does, but the list stays as it was.
+  void RefreshTail();
 
   // The filter text; it takes effect while Filtered() is true.  Changing
   // either re-filters the rows and makes the first row current.
@@ -83,10 +91,14 @@ class TStandingList : public QAbstractTableModel {
 
  private:
   void Rebuild();
+  // Shows `rows` as the list's rows (after the filter), the first current.
+  void Show(TDataSet&& rows);
   int SourceRow(int index) const { return visible_[static_cast<std::size_t>(index)]; }
 
   QString name_;
   QString sql_;
+  QString tailSql_;
+  int tailStart_ = 0;  // the first row of the tail in data_
   QSqlDatabase db_;
   bool open_ = false;
   TDataSet data_;

@@ -299,3 +299,85 @@ TEST(UserDatabase, ListsKnowWhenAnotherProgramChangedTheUserCores) {
     EXPECT_TRUE(dm.ListsMayLackUserChanges());
   }
 }
+
+namespace {
+
+// Every row of a list as text, field by field.
+QStringList ListRows(const gb::data::TStandingList& list) {
+  QStringList rows;
+  for (int r = 0; r < list.RecordCount(); ++r) {
+    QStringList fields;
+    for (const QString& field : list.FieldNames()) fields << list.TextAt(r, field);
+    rows << fields.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+}  // namespace
+
+// After a change of the user cores, the core lists read only their user part
+// again; they must then be what a fresh read gives: the catalogue's cores
+// first, the user's after them in natural order (also one whose name sorts
+// first, and two of one name), with edits and deletions of another program.
+TEST(UserCoreLists, ReadingTheUserPartAgainGivesTheListsReadWhole) {
+  QTemporaryDir userFolder;
+  for (const QString& userDatabase : {QString(), userFolder.filePath(QStringLiteral("user.db"))}) {
+    SCOPED_TRACE(userDatabase.isEmpty() ? "in the catalogue" : "in a user database");
+    TestCatalogue catalogue;
+    TDm dm, other;
+    dm.Open(catalogue.Folder(), userDatabase);
+    other.Open(catalogue.Folder(), userDatabase);
+    const QStringList catalogueCores = ListRows(*dm.adsCoreHeadList());
+    const auto write = [&other](const QString& sql) {
+      other.PrepareUserCoreWrite();
+      gb::data::TWriteTransaction transaction(other.conGbx());
+      other.Execute(sql);
+      transaction.Commit();
+    };
+    const QString insert = QStringLiteral(
+        "INSERT INTO Kernform (N, Kerntyp, Ae, le, Ve, Amin, Anzeige, Lp, Loch, RthAnzeige, CORE_SOURCE_ID) "
+        "VALUES (%1, '%2', %3, 20, 600, 25, 1, 0, 0, 0, 2)");
+    const QString steps[] = {
+        insert.arg(20).arg(QStringLiteral("Twin")).arg(31),
+        insert.arg(21).arg(QStringLiteral("A 0")).arg(32),
+        insert.arg(22).arg(QStringLiteral("Twin")).arg(33),
+        insert.arg(23).arg(QStringLiteral("E 10")).arg(34),
+        QStringLiteral("UPDATE Kernform SET Kerntyp = 'ZZ 1', Ae = 99 WHERE N = 21"),
+        QStringLiteral("DELETE FROM Kernform WHERE N = 20"),
+        QStringLiteral("DELETE FROM Kernform WHERE CORE_SOURCE_ID = 2"),
+    };
+    for (const QString& step : steps) {
+      SCOPED_TRACE(step.toStdString());
+      write(step);
+      dm.AttachMadeUserDatabase();
+      TDm fresh;
+      fresh.Open(catalogue.Folder(), userDatabase);
+      for (auto list : {&TDm::adsCoreHeadList, &TDm::adsCoreList}) {
+        (dm.*list)()->RefreshTail();
+        EXPECT_EQ(ListRows(*(dm.*list)()), ListRows(*(fresh.*list)()));
+      }
+      const QStringList rows = ListRows(*dm.adsCoreHeadList());
+      EXPECT_EQ(rows.mid(0, catalogueCores.size()), catalogueCores) << "the catalogue's cores come first, as read";
+    }
+  }
+}
+
+// A user part that cannot be read (the catalogue locked by another program)
+// says so, and the list keeps the rows it had.
+TEST(UserCoreLists, UserPartThatCannotBeReadLeavesTheList) {
+  TestCatalogue catalogue;
+  TDm dm, other;
+  dm.Open(catalogue.Folder());
+  ASSERT_TRUE(dm.CreateUserCore(9, 1));
+  dm.adsCoreHeadList()->RefreshTail();
+  const QStringList before = ListRows(*dm.adsCoreHeadList());
+  ASSERT_EQ(before.size(), 9);
+  other.Open(catalogue.Folder());
+  gb::test::SetBusyTimeout(dm.conGbx(), 0);
+  QSqlQuery lock(other.conGbx());
+  ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+  EXPECT_THROW(dm.adsCoreHeadList()->RefreshTail(), gb::data::CatalogueReadError);
+  EXPECT_TRUE(dm.adsCoreHeadList()->IsOpen());
+  EXPECT_EQ(ListRows(*dm.adsCoreHeadList()), before);
+  lock.exec(QStringLiteral("COMMIT"));
+}
