@@ -17,7 +17,7 @@ void KeepPaintingOnGuiThread() {
 
 }  // namespace gb::app
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)  // where start() takes a std::function, not any callable
 // Takes the place of Qt's own definition for the whole program (the program
 // comes first when the dynamic linker looks a name up). Qt's does the same
 // as the last line.

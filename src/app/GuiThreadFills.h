@@ -10,9 +10,10 @@
 // 11-15 ms with the pool and 7-11 ms without it (gaussbench_gui_bench), and
 // varied half as much.
 //
-// Qt 6.6 and later have a switch for this (QT_NO_GUI_THREADPOOL); the Qt 6.4
-// of Debian 12 has none and uses its global pool, so there this unit gives
-// the program its own QThreadPool::start for functions: on the GUI thread, a
+// Newer Qt gives these pieces a pool of their own, with a switch to turn it
+// off (QT_NO_GUI_THREADPOOL), which the program sets. The Qt 6.4 of Debian
+// 12 has no switch and uses its global pool, so there this unit gives the
+// program its own QThreadPool::start for functions: on the GUI thread, a
 // function handed to the global pool runs at once, on the caller's thread.
 // Everything else (other pools, other threads, QRunnables, and so
 // QtConcurrent) goes to the pool as before. The program itself hands no
