@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "GuiThreadFills.h"
+#include "FillsInPlace.h"
 #include "Icons.h"
 #include "TProgramStyle.h"
 #include "data/StartupTrace.h"
@@ -14,7 +14,7 @@ using gb::widgets::UnknownFailureText;
 
 TGaussbenchApplication::TGaussbenchApplication(int& argc, char** argv) : QApplication(argc, argv) {
   gb::data::StartupTrace::Mark("application object");
-  KeepPaintingOnGuiThread();
+  KeepFillsInPlace();
   setApplicationName(QStringLiteral("Gaussbench"));
   setWindowIcon(MakeIcon(IconKind::Program));
   setStyle(new TProgramStyle(style()->name()));

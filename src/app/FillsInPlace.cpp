@@ -1,8 +1,6 @@
-#include "GuiThreadFills.h"
+#include "FillsInPlace.h"
 
-#include <QCoreApplication>
 #include <QRunnable>
-#include <QThread>
 #include <QThreadPool>
 #include <QtGlobal>
 
@@ -11,7 +9,7 @@
 
 namespace gb::app {
 
-void KeepPaintingOnGuiThread() {
+void KeepFillsInPlace() {
   if (qEnvironmentVariableIsEmpty("QT_NO_GUI_THREADPOOL")) qputenv("QT_NO_GUI_THREADPOOL", "1");
 }
 
@@ -23,8 +21,7 @@ void KeepPaintingOnGuiThread() {
 // as the last line.
 void QThreadPool::start(std::function<void()> functionToRun, int priority) {
   if (!functionToRun) return;
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (this == QThreadPool::globalInstance() && app != nullptr && QThread::currentThread() == app->thread()) {
+  if (this == QThreadPool::globalInstance()) {
     functionToRun();
     return;
   }
