@@ -30,7 +30,20 @@ void TStandingList::Open(const QSqlDatabase& db) {
   TDataSet rows = Read(db_, sql_);
   tailStart_ = rows.RowCount();
   if (!tailSql_.isEmpty()) rows.ReplaceRowsFrom(tailStart_, Read(db_, tailSql_));
-  Show(std::move(rows));
+  beginResetModel();
+  data_ = std::move(rows);
+  open_ = true;
+  filter_.reset();
+  if (filtered_) {
+    try {
+      filter_.emplace(filterText_, data_.FieldNames());
+    } catch (const DataError&) {
+      filtered_ = false;  // a filter that no longer fits the fields is dropped
+    }
+  }
+  Rebuild();
+  endResetModel();
+  emit CurrentRowChanged();
 }
 
 void TStandingList::RefreshTail() {
@@ -46,23 +59,6 @@ void TStandingList::RefreshTail() {
   } catch (const DataError&) {
     endResetModel();
     throw;
-  }
-  Rebuild();
-  endResetModel();
-  emit CurrentRowChanged();
-}
-
-void TStandingList::Show(TDataSet&& rows) {
-  beginResetModel();
-  data_ = std::move(rows);
-  open_ = true;
-  filter_.reset();
-  if (filtered_) {
-    try {
-      filter_.emplace(filterText_, data_.FieldNames());
-    } catch (const DataError&) {
-      filtered_ = false;  // a filter that no longer fits the fields is dropped
-    }
   }
   Rebuild();
   endResetModel();

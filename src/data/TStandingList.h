@@ -91,8 +91,6 @@ class TStandingList : public QAbstractTableModel {
 
  private:
   void Rebuild();
-  // Shows `rows` as the list's rows (after the filter), the first current.
-  void Show(TDataSet&& rows);
   int SourceRow(int index) const { return visible_[static_cast<std::size_t>(index)]; }
 
   QString name_;
