@@ -117,9 +117,15 @@ target_link_options(gaussbench-windows PRIVATE LINKER:--no-undefined LINKER:-Bsy
 
 # Built into bin/ beside the program; installed into lib/gaussbench, where
 # the libraries find each other ($ORIGIN) and the program finds them.
+# Library search paths name fixed folders only.  A search path that the
+# installation rewrites gets empty elements in the build tree from CMake
+# (room for the rewrite, a trailing separator), and the dynamic loader takes
+# an empty element as the current folder.  So every binary carries one path
+# that holds in both layouts, from the start: the libraries are together in
+# both ($ORIGIN).
 set_target_properties(gaussbench-base gaussbench-windows PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-  BUILD_RPATH_USE_ORIGIN ON
+  BUILD_WITH_INSTALL_RPATH ON
   INSTALL_RPATH "$ORIGIN")
 
 # gb_link_like_program(target): links an executable as the program is
@@ -127,9 +133,11 @@ set_target_properties(gaussbench-base gaussbench-windows PROPERTIES
 # module at run time (built with it).
 function(gb_link_like_program target)
   target_link_libraries(${target} PRIVATE gb_shell gaussbench-base)
+  # Installed, the libraries are in lib/gaussbench; in the build tree,
+  # beside the program (no folder is rewritten on installation: see above).
   set_target_properties(${target} PROPERTIES
-    BUILD_RPATH_USE_ORIGIN ON
-    INSTALL_RPATH "$ORIGIN/${GB_PRIVATE_LIBDIR_FROM_BIN}")
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN/${GB_PRIVATE_LIBDIR_FROM_BIN};$ORIGIN")
   add_dependencies(${target} gaussbench-windows)
 endfunction()
 

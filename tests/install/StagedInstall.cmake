@@ -43,6 +43,10 @@ if(LDD)
   endforeach()
 endif()
 
+# Installed, too, the library search paths name fixed folders only.
+set(DIRS ${STAGE}/bin ${STAGE}/${PRIVATE_LIBDIR})
+include(${CMAKE_CURRENT_LIST_DIR}/SearchPaths.cmake)
+
 foreach(f gbx.db application.ini)
   if(EXISTS ${STAGE}/bin/${f})
     message(FATAL_ERROR "bin/ holds ${f}: the installed layout keeps data in share/")

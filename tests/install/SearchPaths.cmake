@@ -1,0 +1,50 @@
+# cmake -DDIRS=<folder;folder...> -P SearchPaths.cmake
+#
+# Every program and shared library in DIRS looks for the libraries it needs
+# only in fixed folders: no library search path (RUNPATH or RPATH) holds an
+# empty or relative element, which the dynamic loader takes as the folder the
+# program is started from, so that a library of that name lying there (in a
+# downloads folder, say) would be loaded into the program.
+find_program(READELF readelf REQUIRED)
+set(faults "")
+set(checked 0)
+foreach(dir IN LISTS DIRS)
+  file(GLOB files LIST_DIRECTORIES false "${dir}/*")
+  foreach(file IN LISTS files)
+    if(IS_SYMLINK "${file}")
+      continue()
+    endif()
+    file(READ "${file}" magic LIMIT 4 HEX)
+    if(NOT magic STREQUAL "7f454c46")  # not an ELF file
+      continue()
+    endif()
+    execute_process(COMMAND ${READELF} -d "${file}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc ERROR_QUIET)
+    if(NOT rc EQUAL 0)
+      string(APPEND faults "  ${file}: readelf failed\n")
+      continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    string(REGEX MATCHALL "Library r(un)?path: \\[[^]\n]*\\]" paths "${dynamic}")
+    foreach(path IN LISTS paths)
+      string(REGEX REPLACE "^Library r(un)?path: \\[(.*)\\]$" "\\2" value "${path}")
+      # Each element is absolute or starts at the file's own folder.
+      string(REPLACE ":" ";" elements "${value}")
+      if(value MATCHES "^:|:$|::" OR value STREQUAL "")
+        string(APPEND faults "  ${file}: empty element in [${value}]\n")
+        continue()
+      endif()
+      foreach(element IN LISTS elements)
+        if(NOT element MATCHES "^(/|\\$ORIGIN|\\$\\{ORIGIN\\})")
+          string(APPEND faults "  ${file}: relative element '${element}' in [${value}]\n")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no ELF files found in ${DIRS}")
+endif()
+if(faults)
+  message(FATAL_ERROR "library search paths that include the current folder:\n${faults}")
+endif()
+message(STATUS "${checked} files, every library search path fixed")
