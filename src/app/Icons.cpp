@@ -38,8 +38,12 @@ struct AheadPicture {
 std::mutex aheadMutex;
 std::vector<AheadPicture> aheadPictures;  // guarded by aheadMutex
 
+// A picture the warm-up thread is handing over just then is painted again
+// by the caller: the warm-up runs at the lowest priority, and the main
+// thread must never wait for it.
 QImage PictureAhead(IconKind kind, int side) {
-  const std::lock_guard lock(aheadMutex);
+  const std::unique_lock lock(aheadMutex, std::try_to_lock);
+  if (!lock.owns_lock()) return {};
   for (const AheadPicture& picture : aheadPictures)
     if (picture.kind == kind && picture.side == side) return picture.image;
   return {};

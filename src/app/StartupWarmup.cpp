@@ -1,6 +1,8 @@
 #include "StartupWarmup.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 
 #include <system_error>
@@ -28,6 +30,17 @@ void ExerciseSqlite() {
     sqlite3_exec(db, "create table t(a integer primary key, b text, c real); select count(*) from sqlite_master",
                  nullptr, nullptr, nullptr);
   sqlite3_close(db);
+}
+
+// The calling thread runs only on a processor that nothing of normal
+// priority wants (Linux's SCHED_IDLE): the warm-up never takes time from the
+// main thread, the display server or the session bus, which all have work
+// at the same moments.
+void RunOnlyWhenIdle() {
+#ifdef SCHED_IDLE
+  sched_param param{};
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+#endif
 }
 
 }  // namespace
@@ -64,6 +77,7 @@ bool TStartupWarmup::WaitForApplication() {
 }
 
 void TStartupWarmup::Run() {
+  RunOnlyWhenIdle();
   InitialiseFontconfig();
   ExerciseSqlite();
   if (!WaitForApplication()) return;

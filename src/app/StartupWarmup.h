@@ -6,9 +6,11 @@
 // connects to the display; once the application object exists, the
 // pictures of the icons the main window shows first are painted
 // (PaintIconsAhead) while the main thread opens the catalogue and builds
-// the window. It only moves work earlier: fontconfig makes its
+// the window. The thread runs at the lowest priority, only on a processor
+// nothing else wants. It only moves work earlier: fontconfig makes its
 // configuration once, whichever thread asks first, and an icon not painted
-// ahead is painted when shown, as before.
+// ahead is painted when shown, as before (the main thread never waits for
+// the warm-up to hand one over).
 #pragma once
 
 #include <condition_variable>
