@@ -5,6 +5,10 @@
 #include <sched.h>
 #include <sqlite3.h>
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <system_error>
 
 #include "Icons.h"
@@ -43,6 +47,16 @@ void RunOnlyWhenIdle() {
 #endif
 }
 
+// Qt's font database (every family fontconfig lists) and the application
+// font's match with its fallback families are shared by all threads and
+// made once, by whichever asks first: here, while the main thread opens the
+// catalogue, instead of at the main window's first menu and status bar.
+void ReadFontDatabase() {
+  (void)QFontDatabase::families();
+  const QFontMetrics metrics(QGuiApplication::font());
+  (void)metrics.horizontalAdvance(QStringLiteral("Material properties"));
+}
+
 }  // namespace
 
 TStartupWarmup::TStartupWarmup() {
@@ -53,7 +67,9 @@ TStartupWarmup::TStartupWarmup() {
   }
 }
 
-TStartupWarmup::~TStartupWarmup() {
+TStartupWarmup::~TStartupWarmup() { Finish(); }
+
+void TStartupWarmup::Finish() {
   {
     const std::lock_guard lock(mutex_);
     if (state_ == State::Waiting) state_ = State::Ending;
@@ -81,6 +97,7 @@ void TStartupWarmup::Run() {
   InitialiseFontconfig();
   ExerciseSqlite();
   if (!WaitForApplication()) return;
+  ReadFontDatabase();
   PaintIconsAhead(TMainForm::FirstShownIcons());
 }
 

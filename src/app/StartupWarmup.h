@@ -10,7 +10,8 @@
 // nothing else wants. It only moves work earlier: fontconfig makes its
 // configuration once, whichever thread asks first, and an icon not painted
 // ahead is painted when shown, as before (the main thread never waits for
-// the warm-up to hand one over).
+// the warm-up to hand one over). It reads Qt's font database too, which
+// belongs to the application object: Finish() before that object goes.
 #pragma once
 
 #include <condition_variable>
@@ -32,6 +33,9 @@ class TStartupWarmup {
   // The application object exists: painting, which takes its settings (its
   // default font, say), may start.
   void ApplicationMade();
+  // Waits for the warm-up to end (the destructor does too); before the
+  // application object is destroyed.
+  void Finish();
 
  private:
   void Run();

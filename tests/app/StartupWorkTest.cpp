@@ -2,6 +2,7 @@
 // screen sooner: icons painted on another thread, its own bar icons in the
 // style, the warm-up thread. None of it may change what the user sees.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
 #include <QStyle>
@@ -49,15 +50,23 @@ TEST(StartupWork, IconPaintedAheadOnAnotherThreadIsTheIconPaintedWhenShown) {
   }
 }
 
-// The warm-up ends (its destructor waits for it), also when the program
-// ends before its application object was made, and leaves the icons it
-// painted to the main window's.
+// The warm-up ends (its destructor waits for it, or Finish, as often as
+// called), also when the program ends before its application object was
+// made, and leaves the icons it painted to the main window's. It reads the
+// font database while the main thread measures text, as the main window
+// does while it is built.
 TEST(StartupWork, WarmupEndsAndTheWindowIconIsAsPainted) {
   { const gb::app::TStartupWarmup neverMade; }
   const QImage before = MakeIcon(IconKind::Program).pixmap(24).toImage();
   {
     gb::app::TStartupWarmup warmup;
     warmup.ApplicationMade();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    for (const QFont& font : {QApplication::font(), bold})
+      EXPECT_GT(QFontMetrics(font).horizontalAdvance(QStringLiteral("Core calculation")), 0);
+    warmup.Finish();
+    warmup.Finish();
   }
   EXPECT_EQ(MakeIcon(IconKind::Program).pixmap(24).toImage().convertToFormat(before.format()), before);
 }
