@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "widgets/Guarded.h"
 #include "widgets/Reporter.h"
@@ -42,29 +46,50 @@ int RunProgram(QApplication& app, const QString& folder, const std::function<voi
 
   const gb::data::TProgramPlaces places = gb::data::ProgramPlaces(folder);
   gb::data::TDm dm;
+  // The catalogue opens on a thread of its own while the main window is
+  // built, which does not read it. The connection is used by one thread at
+  // a time: that thread until it has ended, then this one. The standing
+  // lists are read when the first child window opens: the main window shows
+  // none of them.
+  std::exception_ptr openFailure;
+  const auto open = [&] {
+    try {
+      dm.Connect(places.catalogueFolder, places.userDatabase);
+    } catch (...) {
+      openFailure = std::current_exception();
+    }
+  };
+  std::optional<TMainForm> form;
+  {
+    std::jthread opening;
+    try {
+      opening = std::jthread(open);
+    } catch (const std::system_error&) {
+      open();  // no thread to be had: first the catalogue, then the window
+    }
+    form.emplace(dm, places.catalogueFolder, places.settingsFolder);
+  }  // the catalogue is open, or failed
+  gb::data::StartupTrace::Mark("catalogue opened");
   try {
-    const gb::data::StartupPhase phase("catalogue opened");
-    // The standing lists are read when the first child window opens: the
-    // main window shows none of them.
-    dm.Connect(places.catalogueFolder, places.userDatabase);
+    if (openFailure) std::rethrow_exception(openFailure);
   } catch (const gb::data::CatalogueOpenError& e) {
     ShowError(e.message());
-    return 1;
+    return 1;  // the main window goes, never shown
   } catch (const gb::data::DataError& e) {
     ShowError(e.message());
   }
   if (!dm.Connected()) return 1;
 
-  TMainForm form(dm, places.catalogueFolder, places.settingsFolder);
+  TMainForm& mainForm = *form;
   gb::data::StartupTrace::Mark("main form made");
   FirstPaintMark firstPaint;
-  if (gb::data::StartupTrace::On()) form.installEventFilter(&firstPaint);
-  form.show();
+  if (gb::data::StartupTrace::On()) mainForm.installEventFilter(&firstPaint);
+  mainForm.show();
   gb::data::StartupTrace::Mark("main form shown");
   // The child windows are made while the user has not asked for one yet:
   // opening one then only shows it.
-  form.SetPrepareWindowsWhenIdle(true);
-  if (shown) shown(form);
+  mainForm.SetPrepareWindowsWhenIdle(true);
+  if (shown) shown(mainForm);
   return app.exec();
 }
 

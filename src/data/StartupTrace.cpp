@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QtGlobal>
 #include <cstdio>
+#include <mutex>
 #include <sys/resource.h>
 
 namespace gb::data {
@@ -35,6 +36,8 @@ double StartupTrace::ProcessCpuMs() {
 void StartupTrace::Mark(const char* phase) {
   TraceState& state = State();
   if (!state.on) return;
+  static std::mutex marking;  // the catalogue opens on a thread of its own
+  const std::lock_guard lock(marking);
   if (!state.clock.isValid()) state.clock.start();
   const double now = state.clock.nsecsElapsed() / 1e6;
   std::fprintf(stderr, "gaussbench-startup: %s at %.1f ms (+%.1f ms), cpu %.1f ms\n", phase, now, now - state.last,
