@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QTimer>
 #include <exception>
-#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -59,16 +58,14 @@ int RunProgram(QApplication& app, const QString& folder, const std::function<voi
       openFailure = std::current_exception();
     }
   };
-  std::optional<TMainForm> form;
-  {
-    std::jthread opening;
-    try {
-      opening = std::jthread(open);
-    } catch (const std::system_error&) {
-      open();  // no thread to be had: first the catalogue, then the window
-    }
-    form.emplace(dm, places.catalogueFolder, places.settingsFolder);
-  }  // the catalogue is open, or failed
+  std::jthread opening;
+  try {
+    opening = std::jthread(open);
+  } catch (const std::system_error&) {
+    open();  // no thread to be had: first the catalogue, then the window
+  }
+  TMainForm form(dm, places.catalogueFolder, places.settingsFolder);
+  if (opening.joinable()) opening.join();  // the catalogue is open, or failed
   gb::data::StartupTrace::Mark("catalogue opened");
   try {
     if (openFailure) std::rethrow_exception(openFailure);
@@ -80,16 +77,15 @@ int RunProgram(QApplication& app, const QString& folder, const std::function<voi
   }
   if (!dm.Connected()) return 1;
 
-  TMainForm& mainForm = *form;
   gb::data::StartupTrace::Mark("main form made");
   FirstPaintMark firstPaint;
-  if (gb::data::StartupTrace::On()) mainForm.installEventFilter(&firstPaint);
-  mainForm.show();
+  if (gb::data::StartupTrace::On()) form.installEventFilter(&firstPaint);
+  form.show();
   gb::data::StartupTrace::Mark("main form shown");
   // The child windows are made while the user has not asked for one yet:
   // opening one then only shows it.
-  mainForm.SetPrepareWindowsWhenIdle(true);
-  if (shown) shown(mainForm);
+  form.SetPrepareWindowsWhenIdle(true);
+  if (shown) shown(form);
   return app.exec();
 }
 

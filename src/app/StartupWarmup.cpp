@@ -7,7 +7,6 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <system_error>
 
