@@ -3,25 +3,29 @@
 # of it (src/charts, src/matedit, src/corewin, src/matwin, src/advwin and src/module:
 # the child windows, the chart commands and the editor of the user's materials), and gb_shell (src/app except main.cpp:
 # the main window, settings, dialogs), which knows the child windows only
-# through widgets/TChildWindows.h.
+# through widgets/TChildWindows.h and the catalogue store only through
+# data/Catalogue.h.
 #
 # The program starts with the shell alone: gaussbench is main.cpp and
-# gb_shell on libgaussbench-base.so (gb_widgets, gb_data, gb_magnetics), and
-# it loads the child windows from the module libgaussbench-windows.so (with
-# Qt Charts, print support and the spreadsheet libraries) when the first
-# one opens.  Tests, tools and benchmarks link everything in (gb_gui).
+# gb_shell on libgaussbench-base.so (gb_widgets, gb_data_core, gb_magnetics:
+# no Qt SQL, no SQLite).  While the main window is built, a thread of its own
+# loads the catalogue store, libgaussbench-data.so (gb_data, with Qt SQL and
+# SQLite), and opens the catalogue; the child windows come from the module
+# libgaussbench-windows.so (with Qt Charts, print support and the
+# spreadsheet libraries) when the first one opens.  Tests, tools and
+# benchmarks link everything in (gb_gui).
 find_package(Qt6 REQUIRED COMPONENTS Widgets Charts PrintSupport)
 find_package(SQLite3 REQUIRED)
 include(GNUInstallDirs)
 
 # What goes into the shared libraries is compiled position-independent.
-set_target_properties(gb_magnetics gb_data gb_calc PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set_target_properties(gb_magnetics gb_data_core gb_data gb_calc PROPERTIES POSITION_INDEPENDENT_CODE ON)
 # Nothing of ours is meant to be interposed: position-independent code may
 # inline and call its own functions directly, as in a program.
 function(gb_no_interposition target)
   target_compile_options(${target} PRIVATE -fno-semantic-interposition)
 endfunction()
-foreach(target gb_magnetics gb_data gb_calc)
+foreach(target gb_magnetics gb_data_core gb_data gb_calc)
   gb_no_interposition(${target})
 endforeach()
 
@@ -32,12 +36,20 @@ set(GB_VERSION_DEFINITIONS
 
 file(GLOB GB_WIDGETS_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/widgets/*.cpp ${CMAKE_SOURCE_DIR}/src/widgets/*.h)
+# Filling lists from the store's rows: for the child windows, not the shell.
+set(GB_WIDGETS_DATA_SOURCES ${CMAKE_SOURCE_DIR}/src/widgets/DataSetLists.cpp ${CMAKE_SOURCE_DIR}/src/widgets/DataSetLists.h)
+list(REMOVE_ITEM GB_WIDGETS_SOURCES ${GB_WIDGETS_DATA_SOURCES})
 add_library(gb_widgets STATIC ${GB_WIDGETS_SOURCES})
 set_target_properties(gb_widgets PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
 gb_no_interposition(gb_widgets)
 target_include_directories(gb_widgets PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(gb_widgets PUBLIC gb_data gb_magnetics Qt6::Widgets)
+target_link_libraries(gb_widgets PUBLIC gb_data_core gb_magnetics Qt6::Widgets)
 gb_strict(gb_widgets)
+add_library(gb_widgets_data STATIC ${GB_WIDGETS_DATA_SOURCES})
+set_target_properties(gb_widgets_data PROPERTIES POSITION_INDEPENDENT_CODE ON)
+gb_no_interposition(gb_widgets_data)
+target_link_libraries(gb_widgets_data PUBLIC gb_widgets gb_data)
+gb_strict(gb_widgets_data)
 
 file(GLOB GB_WINDOWS_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/charts/*.cpp ${CMAKE_SOURCE_DIR}/src/charts/*.h
@@ -51,7 +63,7 @@ add_library(gb_windows STATIC ${GB_WINDOWS_SOURCES})
 set_target_properties(gb_windows PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
 gb_no_interposition(gb_windows)
 target_include_directories(gb_windows PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(gb_windows PUBLIC gb_widgets gb_calc gb_data gb_magnetics Qt6::Widgets Qt6::Charts Qt6::PrintSupport)
+target_link_libraries(gb_windows PUBLIC gb_widgets_data gb_widgets gb_calc gb_data gb_magnetics Qt6::Widgets Qt6::Charts Qt6::PrintSupport)
 target_compile_definitions(gb_windows PUBLIC ${GB_VERSION_DEFINITIONS})
 gb_strict(gb_windows)
 # Precompiled Qt headers: the widget and chart headers are most of each
@@ -82,10 +94,11 @@ set_target_properties(gb_shell PROPERTIES AUTOMOC ON AUTORCC ON)
 target_include_directories(gb_shell PUBLIC ${CMAKE_SOURCE_DIR}/src)
 # The layers below come from whoever links the shell: the base library in
 # the program, the static libraries in gb_gui.
-target_link_libraries(gb_shell PUBLIC Qt6::Widgets Qt6::Sql SQLite::SQLite3 ${CMAKE_DL_LIBS})
+target_link_libraries(gb_shell PUBLIC Qt6::Widgets ${CMAKE_DL_LIBS})
 target_compile_definitions(gb_shell PUBLIC ${GB_VERSION_DEFINITIONS})
 target_compile_definitions(gb_shell PRIVATE
   GB_WINDOWS_MODULE_FILE="libgaussbench-windows.so"
+  GB_CATALOGUE_LIBRARY_FILE="libgaussbench-data.so"
   GB_WINDOWS_MODULE_INSTALL_DIR="${GB_PRIVATE_LIBDIR_FROM_BIN}")
 gb_strict(gb_shell)
 
@@ -95,24 +108,37 @@ gb_strict(gb_shell)
 add_library(gb_linked_windows OBJECT ${CMAKE_SOURCE_DIR}/src/module/LinkedChildWindows.cpp)
 target_link_libraries(gb_linked_windows PRIVATE gb_windows)
 gb_strict(gb_linked_windows)
+add_library(gb_linked_catalogue OBJECT ${CMAKE_SOURCE_DIR}/src/data/LinkedCatalogue.cpp)
+target_link_libraries(gb_linked_catalogue PRIVATE gb_data)
+gb_strict(gb_linked_catalogue)
 add_library(gb_gui INTERFACE)
-target_link_libraries(gb_gui INTERFACE gb_shell gb_windows gb_widgets gb_calc gb_data gb_magnetics)
-target_sources(gb_gui INTERFACE $<TARGET_OBJECTS:gb_linked_windows>)
+target_link_libraries(gb_gui INTERFACE gb_shell gb_windows gb_widgets_data gb_widgets gb_calc gb_data gb_data_core gb_magnetics)
+target_sources(gb_gui INTERFACE $<TARGET_OBJECTS:gb_linked_windows> $<TARGET_OBJECTS:gb_linked_catalogue>)
 
 # The program's shared libraries, made of the objects of the static
 # libraries above, so that no static library of our own is on their link
 # lines or the program's: one copy of every class, reporter and list in the
-# process.  libgaussbench-base: gb_widgets, gb_data, gb_magnetics.
-# libgaussbench-windows (the module): gb_windows and gb_calc, on the base.
+# process.  libgaussbench-base: gb_widgets, gb_data_core, gb_magnetics.
+# libgaussbench-data (the catalogue store): gb_data, on the base.
+# libgaussbench-windows (the module): gb_windows, gb_widgets_data and
+# gb_calc, on the base and the store.
 add_library(gaussbench-base SHARED
-  $<TARGET_OBJECTS:gb_widgets> $<TARGET_OBJECTS:gb_data> $<TARGET_OBJECTS:gb_magnetics>)
-target_link_libraries(gaussbench-base PRIVATE Qt6::Widgets Qt6::Sql SQLite::SQLite3)
+  $<TARGET_OBJECTS:gb_widgets> $<TARGET_OBJECTS:gb_data_core> $<TARGET_OBJECTS:gb_magnetics>)
+target_link_libraries(gaussbench-base PRIVATE Qt6::Widgets)
 # Calls inside a library bind at link time, not through the dynamic loader.
 target_link_options(gaussbench-base PRIVATE LINKER:--no-undefined LINKER:-Bsymbolic-functions)
 
-add_library(gaussbench-windows MODULE $<TARGET_OBJECTS:gb_windows> $<TARGET_OBJECTS:gb_calc>)
+add_library(gaussbench-data SHARED $<TARGET_OBJECTS:gb_data> ${CMAKE_SOURCE_DIR}/src/data/CatalogueLibraryEntry.cpp)
+target_include_directories(gaussbench-data PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(gaussbench-data PRIVATE gaussbench-base Qt6::Core Qt6::Sql SQLite::SQLite3)
+target_link_options(gaussbench-data PRIVATE LINKER:--no-undefined LINKER:-Bsymbolic-functions)
+gb_no_interposition(gaussbench-data)
+gb_strict(gaussbench-data)
+
+add_library(gaussbench-windows MODULE
+  $<TARGET_OBJECTS:gb_windows> $<TARGET_OBJECTS:gb_widgets_data> $<TARGET_OBJECTS:gb_calc>)
 target_link_libraries(gaussbench-windows PRIVATE
-  gaussbench-base Qt6::Widgets Qt6::Sql Qt6::Charts Qt6::PrintSupport PkgConfig::GB_SHEETLIBS)
+  gaussbench-base gaussbench-data Qt6::Widgets Qt6::Sql Qt6::Charts Qt6::PrintSupport PkgConfig::GB_SHEETLIBS)
 target_link_options(gaussbench-windows PRIVATE LINKER:--no-undefined LINKER:-Bsymbolic-functions)
 
 # Built into bin/ beside the program; installed into lib/gaussbench, where
@@ -123,14 +149,14 @@ target_link_options(gaussbench-windows PRIVATE LINKER:--no-undefined LINKER:-Bsy
 # an empty element as the current folder.  So every binary carries one path
 # that holds in both layouts, from the start: the libraries are together in
 # both ($ORIGIN).
-set_target_properties(gaussbench-base gaussbench-windows PROPERTIES
+set_target_properties(gaussbench-base gaussbench-data gaussbench-windows PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
   BUILD_WITH_INSTALL_RPATH ON
   INSTALL_RPATH "$ORIGIN")
 
 # gb_link_like_program(target): links an executable as the program is
-# linked: the shell on the base library; the child windows come from the
-# module at run time (built with it).
+# linked: the shell on the base library; the catalogue store and the child
+# windows come from their libraries at run time (built with it).
 function(gb_link_like_program target)
   target_link_libraries(${target} PRIVATE gb_shell gaussbench-base)
   # Installed, the libraries are in lib/gaussbench; in the build tree,
@@ -138,7 +164,7 @@ function(gb_link_like_program target)
   set_target_properties(${target} PROPERTIES
     BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN/${GB_PRIVATE_LIBDIR_FROM_BIN};$ORIGIN")
-  add_dependencies(${target} gaussbench-windows)
+  add_dependencies(${target} gaussbench-data gaussbench-windows)
 endfunction()
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/app/main.cpp)

@@ -1,7 +1,9 @@
 #include "Program.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QThread>
 #include <QTimer>
 #include <exception>
 #include <system_error>
@@ -9,11 +11,12 @@
 
 #include "widgets/Guarded.h"
 #include "widgets/Reporter.h"
+#include "CatalogueLibrary.h"
 #include "TMainForm.h"
+#include "data/Catalogue.h"
 #include "data/DataErrors.h"
 #include "data/ProgramPlaces.h"
 #include "data/StartupTrace.h"
-#include "data/TDm.h"
 
 namespace gb::app {
 
@@ -44,16 +47,25 @@ int RunProgram(QApplication& app, const QString& folder, const std::function<voi
   KeepRunningAtFileSizeLimit();
 
   const gb::data::TProgramPlaces places = gb::data::ProgramPlaces(folder);
-  gb::data::TDm dm;
-  // The catalogue opens on a thread of its own while the main window is
-  // built, which does not read it. The connection is used by one thread at
-  // a time: that thread until it has ended, then this one. The standing
-  // lists are read when the first child window opens: the main window shows
-  // none of them.
+  // The catalogue store (its library first, in the program) is made and the
+  // catalogue opened on a thread of its own while the main window is built,
+  // which does not read it. The store is used by one thread at a time: that
+  // thread until it has ended, then this one. The standing lists are read
+  // when the first child window opens: the main window shows none of them.
+  std::unique_ptr<gb::data::TCatalogue> catalogue;
   std::exception_ptr openFailure;
+  QThread* const mainThread = QThread::currentThread();
+  const QString programFolder = QCoreApplication::applicationDirPath();  // where the store's library is
   const auto open = [&] {
     try {
-      dm.Connect(places.catalogueFolder, places.userDatabase);
+      catalogue = NewCatalogue(programFolder);
+      gb::data::StartupTrace::Mark("catalogue store made");
+      try {
+        catalogue->Connect(places.catalogueFolder, places.userDatabase);
+      } catch (...) {
+        openFailure = std::current_exception();
+      }
+      catalogue->MoveToThread(mainThread);
     } catch (...) {
       openFailure = std::current_exception();
     }
@@ -64,7 +76,7 @@ int RunProgram(QApplication& app, const QString& folder, const std::function<voi
   } catch (const std::system_error&) {
     open();  // no thread to be had: first the catalogue, then the window
   }
-  TMainForm form(dm, places.catalogueFolder, places.settingsFolder);
+  TMainForm form(nullptr, places.catalogueFolder, places.settingsFolder);
   if (opening.joinable()) opening.join();  // the catalogue is open, or failed
   gb::data::StartupTrace::Mark("catalogue opened");
   try {
@@ -74,8 +86,12 @@ int RunProgram(QApplication& app, const QString& folder, const std::function<voi
     return 1;  // the main window goes, never shown
   } catch (const gb::data::DataError& e) {
     ShowError(e.message());
+  } catch (const std::exception& e) {
+    ShowError(QString::fromUtf8(e.what()));  // the store's library could not be loaded
+    return 1;
   }
-  if (!dm.Connected()) return 1;
+  if (!catalogue || !catalogue->Connected()) return 1;
+  form.SetCatalogue(*catalogue);
 
   gb::data::StartupTrace::Mark("main form made");
   FirstPaintMark firstPaint;

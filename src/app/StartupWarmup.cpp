@@ -3,15 +3,16 @@
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
-#include <sqlite3.h>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <system_error>
 
+#include "CatalogueLibrary.h"
 #include "Icons.h"
 #include "TMainForm.h"
+#include "data/Catalogue.h"
 
 namespace gb::app {
 
@@ -24,15 +25,14 @@ void InitialiseFontconfig() {
   if (auto init = reinterpret_cast<FcInitFunction>(dlsym(RTLD_DEFAULT, "FcInit"))) init();
 }
 
-// SQLite's first connection runs much code for the first time (its set-up,
-// the parser reading a schema): run once on a throwaway database in memory,
-// it is in place for the catalogue's connection.
-void ExerciseSqlite() {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) == SQLITE_OK)
-    sqlite3_exec(db, "create table t(a integer primary key, b text, c real); select count(*) from sqlite_master",
-                 nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+// The catalogue store's library (with Qt SQL and SQLite behind it) is
+// mapped here, beside the application object's construction, so that the
+// thread that opens the catalogue finds it in place.  Found as the program
+// finds its own libraries (its library search path); a program that carries
+// the store itself maps nothing.
+void MapCatalogueLibrary() {
+  if (gb::data::LinkedCatalogueMaker()) return;
+  (void)dlopen(CatalogueLibraryFileName().toUtf8().constData(), RTLD_LAZY);  // stays: nothing unloads it
 }
 
 // The calling thread runs only on a processor that nothing of normal
@@ -94,7 +94,7 @@ bool TStartupWarmup::WaitForApplication() {
 void TStartupWarmup::Run() {
   RunOnlyWhenIdle();
   InitialiseFontconfig();
-  ExerciseSqlite();
+  MapCatalogueLibrary();
   if (!WaitForApplication()) return;
   ReadFontDatabase();
   PaintIconsAhead(TMainForm::FirstShownIcons());

@@ -1,17 +1,17 @@
 // Work the main window will wait for, done on a second thread from the
 // program's first moment: fontconfig reads its configuration and font caches
 // (≈ 10 ms, otherwise paid on the main thread at the first text the window
-// measures) and SQLite runs its first connection's code once (the
-// catalogue's connection then finds it in place) while the main thread
-// connects to the display; once the application object exists, the
-// pictures of the icons the main window shows first are painted
-// (PaintIconsAhead) while the main thread opens the catalogue and builds
-// the window. The thread runs at the lowest priority, only on a processor
+// measures) and the catalogue store's library is mapped while the main
+// thread connects to the display; once the
+// application object exists, Qt's font database is read and the pictures of
+// the icons the main window shows first are painted (PaintIconsAhead) while
+// the main thread builds the window (and a third thread opens the
+// catalogue). The thread runs at the lowest priority, only on a processor
 // nothing else wants. It only moves work earlier: fontconfig makes its
 // configuration once, whichever thread asks first, and an icon not painted
 // ahead is painted when shown, as before (the main thread never waits for
-// the warm-up to hand one over). It reads Qt's font database too, which
-// belongs to the application object: Finish() before that object goes.
+// the warm-up to hand one over). Qt's font database belongs to the
+// application object: Finish() before that object goes.
 #pragma once
 
 #include <condition_variable>

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 
 #include "widgets/BusyCursor.h"
 #include "Icons.h"
@@ -32,7 +33,7 @@
 #include "VersionInfo.h"
 #include "WindowsModule.h"
 #include "data/StartupTrace.h"
-#include "data/TDm.h"
+#include "data/Catalogue.h"
 #include "widgets/ControlHelpers.h"
 #include "widgets/TChildWindows.h"
 
@@ -78,11 +79,22 @@ bool OpenWithSystem(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 }  // namespace
 
-TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, QWidget* parent)
-    : TMainForm(dm, folder, QString(), parent) {}
+TMainForm::TMainForm(gb::data::TCatalogue& catalogue, const QString& folder, QWidget* parent)
+    : TMainForm(catalogue, folder, QString(), parent) {}
 
-TMainForm::TMainForm(gb::data::TDm& dm, const QString& folder, const QString& settingsFolder, QWidget* parent)
-    : QMainWindow(parent), TTamiqForm(this), dm_(dm), urlOpener_(OpenWithSystem), fontChooser_(ChooseFontWithDialog) {
+TMainForm::TMainForm(gb::data::TCatalogue& catalogue, const QString& folder, const QString& settingsFolder,
+                     QWidget* parent)
+    : TMainForm(nullptr, folder, settingsFolder, parent) {
+  catalogue_ = &catalogue;
+}
+
+gb::data::TCatalogue& TMainForm::Catalogue() const {
+  if (!catalogue_) throw std::logic_error("the main window has no catalogue");
+  return *catalogue_;
+}
+
+TMainForm::TMainForm(std::nullptr_t, const QString& folder, const QString& settingsFolder, QWidget* parent)
+    : QMainWindow(parent), TTamiqForm(this), urlOpener_(OpenWithSystem), fontChooser_(ChooseFontWithDialog) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(MainCaption(TVerInfo::ForProgram()));
   // The program's icon, which the application object normally has already.
@@ -367,8 +379,8 @@ void TMainForm::OpenCoreWindow(int page) {
   TChildWindow* window = TakePrepared(preparedCore_);
   const bool madeAhead = window != nullptr;
   if (!madeAhead) {
-    dm_.OpenLists();  // the child windows show the catalogue's lists
-    window = new TChildWindow(windows.NewCoreForm(dm_));
+    Catalogue().OpenLists();  // the child windows show the catalogue's lists
+    window = new TChildWindow(windows.NewCoreForm(Catalogue().Dm()));
     window->setWindowIcon(MakeIcon(IconKind::Core));
   }
   QWidget* form = window->widget();
@@ -397,8 +409,8 @@ void TMainForm::OpenMaterialWindow(int page) {
   if (!form) {
     TChildWindow* window = TakePrepared(preparedMaterial_);
     if (!window) {
-      dm_.OpenLists();
-      window = new TChildWindow(windows.NewMaterialForm(dm_));
+      Catalogue().OpenLists();
+      window = new TChildWindow(windows.NewMaterialForm(Catalogue().Dm()));
       window->setWindowIcon(MakeIcon(IconKind::Material));
     }
     form = window->widget();
@@ -488,8 +500,8 @@ bool TMainForm::PrepareStep() {
       }
       gb::widgets::TChildWindows& windows = Windows();
       if (!spare) {
-        if (dm_.OpenNextList()) return true;
-        auto* window = new TChildWindow((windows.*make)(dm_));
+        if (Catalogue().OpenNextList()) return true;
+        auto* window = new TChildWindow((windows.*make)(Catalogue().Dm()));
         window->setWindowIcon(MakeIcon(icon));
         ApplyFont(window->widget(), false);
         spare = window;
@@ -524,11 +536,11 @@ void TMainForm::OpenAdviserWindow() {
   const BusyCursor busy;
   gb::widgets::TChildWindows& windows = Windows();
   if (!AdviserFormWidget()) {
-    dm_.OpenLists();
+    Catalogue().OpenLists();
     // "Open design": the core window on the design's page.  One that exists
     // comes forward as it is; the design then sets page, core, grade and
     // inputs at once (no warning about a choice made there before).
-    QWidget* form = windows.NewAdviserForm(dm_, [this](int page) -> QWidget& {
+    QWidget* form = windows.NewAdviserForm(Catalogue().Dm(), [this](int page) -> QWidget& {
       if (QWidget* core = CoreFormWidget()) {
         coreWindow_->showMaximized();
         mdiArea_->setActiveSubWindow(coreWindow_);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -25,7 +26,7 @@ class QMenu;
 class QToolButton;
 
 namespace gb::data {
-class TDm;
+class TCatalogue;
 }
 namespace gb::widgets {
 class TChildWindows;
@@ -64,10 +65,16 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
 
   // `folder` is the program folder, where application.ini, the help file
   // and the manual are looked for; empty means the folder of the program file.
-  explicit TMainForm(gb::data::TDm& dm, const QString& folder = QString(), QWidget* parent = nullptr);
+  explicit TMainForm(gb::data::TCatalogue& catalogue, const QString& folder = QString(), QWidget* parent = nullptr);
   // With the settings file "application.ini" in `settingsFolder` instead of
   // the program's folder (a program installed read-only).
-  TMainForm(gb::data::TDm& dm, const QString& folder, const QString& settingsFolder, QWidget* parent = nullptr);
+  TMainForm(gb::data::TCatalogue& catalogue, const QString& folder, const QString& settingsFolder,
+            QWidget* parent = nullptr);
+  // The same with the catalogue given later (SetCatalogue), before the
+  // window is shown: the program builds the window while it opens the
+  // catalogue.
+  TMainForm(std::nullptr_t, const QString& folder, const QString& settingsFolder, QWidget* parent = nullptr);
+  void SetCatalogue(gb::data::TCatalogue& catalogue) { catalogue_ = &catalogue; }
   ~TMainForm() override;
 
   // The program folder, with a trailing "/".
@@ -207,7 +214,9 @@ class TMainForm : public QMainWindow, public gb::widgets::TTamiqForm {
   // The window made ahead in `spare`, handed over (nullptr when none).
   static TChildWindow* TakePrepared(QPointer<TChildWindow>& spare);
 
-  gb::data::TDm& dm_;
+  // The catalogue's lists are read when a child window is made.
+  gb::data::TCatalogue& Catalogue() const;
+  gb::data::TCatalogue* catalogue_ = nullptr;
   QString FDestinationFolderStr;
   QString FPathToIniFile;
   QString helpFile_;

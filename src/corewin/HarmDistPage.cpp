@@ -20,6 +20,7 @@
 #include "data/TDm.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ControlHelpers.h"
+#include "widgets/DataSetLists.h"
 #include "widgets/Guarded.h"
 #include "widgets/Reporter.h"
 #include "widgets/ScrollPanel.h"

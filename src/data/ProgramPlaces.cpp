@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "TDm.h"
+#include "Catalogue.h"
 
 namespace gb::data {
 
@@ -19,14 +19,14 @@ TProgramPlaces FindProgramPlaces(const QString& programFolder, const std::functi
   TProgramPlaces places;
   places.catalogueFolder = QDir(programFolder).absolutePath();
   bool installed = false;
-  if (!QFileInfo(QDir(programFolder).filePath(TDm::CatalogueFileName())).isFile()) {
+  if (!QFileInfo(QDir(programFolder).filePath(CatalogueFileName())).isFile()) {
     const QString data = QDir::cleanPath(QDir(programFolder).absoluteFilePath(InstalledDataFolder()));
-    installed = QFileInfo(QDir(data).filePath(TDm::CatalogueFileName())).isFile();
+    installed = QFileInfo(QDir(data).filePath(CatalogueFileName())).isFile();
     if (installed) places.catalogueFolder = data;
   }
   places.settingsFolder = places.catalogueFolder;
 
-  const QString catalogue = QDir(places.catalogueFolder).filePath(TDm::CatalogueFileName());
+  const QString catalogue = QDir(places.catalogueFolder).filePath(CatalogueFileName());
   // A missing catalogue is reported by the start-up as it always was.
   if (!QFileInfo(catalogue).isFile()) return places;
   // An installed catalogue belongs to the package, which replaces it on an

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "Catalogue.h"
 #include "TDataSet.h"
 #include "TStandingList.h"
 #include "UserMaterials.h"
@@ -23,7 +24,7 @@
 
 namespace gb::data {
 
-class TDm : public QObject {
+class TDm : public QObject, public TCatalogue {
   Q_OBJECT
 
  public:
@@ -32,7 +33,7 @@ class TDm : public QObject {
   TDm(const TDm&) = delete;
   TDm& operator=(const TDm&) = delete;
 
-  static QString CatalogueFileName() { return QStringLiteral("gbx.db"); }
+  static QString CatalogueFileName() { return gb::data::CatalogueFileName(); }
 
   // Opens `folder`/gbx.db and then the standing lists adsPvMaterial,
   // adsCoreList, adsCoreHeadList and adsMaterialList, in this order: Connect
@@ -52,19 +53,21 @@ class TDm : public QObject {
   // catalogue, so a list that cannot be opened fails here as in Open (a
   // missing table: DataError, and neither it nor the lists after it will
   // open), but their rows are read by OpenLists.
-  void Connect(const QString& folder, const QString& userDatabase = QString());
+  void Connect(const QString& folder, const QString& userDatabase = QString()) override;
   // Reads the standing lists that are not open yet, in the order of Open,
   // leaving out a list that failed (and those after it).  Throws DataError
   // for a list that fails (it and the later ones stay closed), and
   // CatalogueReadError when the catalogue cannot be read (damaged or locked:
   // the lists not yet read stay closed and a later call tries them again).
-  void OpenLists();
+  void OpenLists() override;
   // Reads the first of those lists not read yet (one step of OpenLists);
   // false when there is none left.
-  bool OpenNextList();
+  bool OpenNextList() override;
   // Closes the lists and the connection.
   void Disconnect();
-  bool Connected() const;
+  bool Connected() const override;
+  TDm& Dm() override { return *this; }
+  void MoveToThread(QThread* thread) override { moveToThread(thread); }
   QSqlDatabase conGbx() const { return conGbx_; }
   // Where the user cores go when they do not live in gbx.db (empty then),
   // and whether that file is attached (it is made by the first write).

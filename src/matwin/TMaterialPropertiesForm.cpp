@@ -24,6 +24,7 @@
 #include "matedit/TUserMaterialMenu.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ControlHelpers.h"
+#include "widgets/DataSetLists.h"
 #include "widgets/Reporter.h"
 #include "widgets/Guarded.h"
 #include "widgets/TLazyTabPages.h"

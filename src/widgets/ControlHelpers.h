@@ -1,6 +1,6 @@
-// Helpers every window uses for its input controls: filling drop-down lists
-// from catalogue rows, reading the key of the selected item, and uniform
-// enabling, disabling and checking of inputs.
+// Helpers every window uses for its input controls: the items of filled
+// lists and the key of the selected item, and uniform enabling, disabling
+// and checking of inputs.  Filling lists from catalogue rows: DataSetLists.h.
 #pragma once
 
 #include <QColor>
@@ -14,10 +14,6 @@ class QComboBox;
 class QGroupBox;
 class QWidget;
 
-namespace gb::data {
-class TDataSet;
-}
-
 namespace gb::widgets {
 
 // An item of a filled list: its text and, unless the list was filled
@@ -30,21 +26,6 @@ using TStringItems = QList<TStringItem>;
 
 // The IDField value that fills a list without keys.
 inline QString NoIdField() { return QStringLiteral("{No ID}"); }
-
-// Fills PopStrings with one item per row of DataSet.  DescrField names the
-// field shown, or two fields "First;Second" shown as "first - second".
-// With IDField empty or "{No ID}" no key is attached; otherwise the field's
-// integer value is attached, and rows whose key is -1 are left out.  A field
-// the rows lack, or a key that is not an integer, throws DataError.
-// (The rows are held in memory, so there is no open or closed state to
-// remember.)
-void PopulateStrings(TStringItems& PopStrings, const gb::data::TDataSet& DataSet, const QString& DescrField,
-                     const QString& IDField);
-
-// PopulateStrings into a drop-down's items.  Afterwards nothing is selected,
-// and the filling emits no signals.
-void PopulateCombo(QComboBox* Combo, const gb::data::TDataSet& DataSet, const QString& DescrField,
-                   const QString& IDField);
 
 // The key attached to the selected item; -1 when nothing is selected, 0
 // when the item has no key.

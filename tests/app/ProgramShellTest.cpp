@@ -10,12 +10,17 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
+#include "app/CatalogueLibrary.h"
+#include "app/Program.h"
 #include "app/TGaussbenchApplication.h"
 #include "app/TMainForm.h"
 #include "app/WindowsModule.h"
+#include "data/Catalogue.h"
 #include "data/TDm.h"
 #include "data/TStandingList.h"
 #include "widgets/Reporter.h"
@@ -138,6 +143,55 @@ TEST(ProgramShell, AdviserWindowOpensFromTheModule) {
   ASSERT_NE(chart, nullptr);
   EXPECT_TRUE(form->isAncestorOf(chart));
   EXPECT_TRUE(shell.messages.Messages().empty());
+}
+
+// The program's own start: the catalogue store comes from its library
+// (nothing links it in here), opened on a thread of its own.
+TEST(ProgramShell, ProgramOpensTheCatalogueThroughTheStoresLibrary) {
+  ASSERT_EQ(gb::data::LinkedCatalogueMaker(), nullptr) << "linked like the program: no store linked in";
+  gb::widgets::CapturingReporter messages;
+  QTemporaryDir folder;
+  QFile::copy(QStringLiteral(GB_DELIVERED_CATALOGUE), folder.filePath(QStringLiteral("gbx.db")));
+  bool shown = false;
+  bool coreWindow = false;
+  const int exitCode = gb::app::RunProgram(*qApp, folder.path(), [&](TMainForm& form) {
+    shown = form.isVisible();
+    form.OpenCoreWindow(1);  // the lists come from the store the thread opened
+    coreWindow = form.CoreFormExist();
+    QTimer::singleShot(0, &form, [&form] { form.close(); });
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(coreWindow);
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+// The store's errors reach the program's start across the libraries.
+TEST(ProgramShell, ProgramWithoutCatalogueShowsTheErrorAndNoWindow) {
+  gb::widgets::CapturingReporter messages;
+  QTemporaryDir folder;
+  bool shown = false;
+  const int exitCode = gb::app::RunProgram(*qApp, folder.path(), [&](TMainForm&) { shown = true; });
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_FALSE(shown);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("gbx.db"))) << messages.Messages()[0].text.toStdString();
+}
+
+TEST(ProgramShell, StoresLibraryIsLoadedOrNamedWhenMissing) {
+  const std::unique_ptr<gb::data::TCatalogue> catalogue = gb::app::NewCatalogue(QCoreApplication::applicationDirPath());
+  ASSERT_NE(catalogue, nullptr);
+  EXPECT_FALSE(catalogue->Connected());
+
+  const QTemporaryDir empty;
+  try {
+    (void)gb::app::NewCatalogue(empty.path());
+    FAIL() << "a folder without the library gave a store";
+  } catch (const std::runtime_error& e) {
+    const QString text = QString::fromUtf8(e.what());
+    EXPECT_TRUE(text.contains(QStringLiteral("libgaussbench-data.so"))) << e.what();
+    EXPECT_TRUE(text.contains(QStringLiteral("not found"))) << e.what();
+  }
 }
 
 TEST(ProgramShell, ModuleIsLookedForWhereItIsInstalled) {

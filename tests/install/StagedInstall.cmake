@@ -22,14 +22,15 @@ foreach(f bin/gaussbench bin/gaussbench-cli share/gaussbench/gbx.db share/gaussb
 endforeach()
 # The program's own libraries: where the program and the module find them,
 # and found there (not in the build).
-foreach(f ${PRIVATE_LIBDIR}/libgaussbench-base.so ${PRIVATE_LIBDIR}/libgaussbench-windows.so)
+foreach(f ${PRIVATE_LIBDIR}/libgaussbench-base.so ${PRIVATE_LIBDIR}/libgaussbench-data.so
+          ${PRIVATE_LIBDIR}/libgaussbench-windows.so)
   if(NOT EXISTS ${STAGE}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
 find_program(LDD ldd)
 if(LDD)
-  foreach(f bin/gaussbench ${PRIVATE_LIBDIR}/libgaussbench-windows.so)
+  foreach(f bin/gaussbench ${PRIVATE_LIBDIR}/libgaussbench-data.so ${PRIVATE_LIBDIR}/libgaussbench-windows.so)
     execute_process(COMMAND ${LDD} ${STAGE}/${f} OUTPUT_VARIABLE libs ERROR_VARIABLE err RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0 OR libs MATCHES "not found")
       message(FATAL_ERROR "installed ${f} does not find its libraries:\n${libs}${err}")

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "widgets/ControlHelpers.h"
+#include "widgets/DataSetLists.h"
 #include "widgets/Reporter.h"
 #include "data/DataErrors.h"
 #include "data/TDataSet.h"
