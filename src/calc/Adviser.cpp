@@ -387,7 +387,7 @@ TAdviserCatalogue ReadAdviserCatalogue(gb::data::TDm& dm) {
   return c;
 }
 
-std::optional<TAdviserRefusal> CheckAdviserInputs(const TAdviserCatalogue& catalogue, const TAdviserInputs& in) {
+std::optional<TAdviserRefusal> CheckAdviserRequirement(const TAdviserInputs& in) {
   auto refuse = [](const char* input, const QString& text) {
     return std::optional<TAdviserRefusal>(TAdviserRefusal{QString::fromLatin1(input), text});
   };
@@ -435,7 +435,14 @@ std::optional<TAdviserRefusal> CheckAdviserInputs(const TAdviserCatalogue& catal
                                                           {kAdviseCopperRange, fCu}};
   for (const auto& [range, value] : common)
     if (auto refused = outside(range, value)) return refused;
+  return std::nullopt;
+}
 
+std::optional<TAdviserRefusal> CheckAdviserInputs(const TAdviserCatalogue& catalogue, const TAdviserInputs& in) {
+  if (auto refused = CheckAdviserRequirement(in)) return refused;
+  auto refuse = [](const char* input, const QString& text) {
+    return std::optional<TAdviserRefusal>(TAdviserRefusal{QString::fromLatin1(input), text});
+  };
   const TAdviserFilters& filters = in.filters;
   for (const QString& family : filters.families) {
     const bool known = std::any_of(catalogue.cores.begin(), catalogue.cores.end(), [&](const TAdviserCore& c) {

@@ -184,6 +184,11 @@ inline constexpr const TInputRange* kAdviseRanges[] = {
 
 // The first refusal of a requirement, or nothing.
 std::optional<TAdviserRefusal> CheckAdviserInputs(const TAdviserCatalogue& catalogue, const TAdviserInputs& in);
+// Its first part, which needs no catalogue: the requirement's numbers
+// (inductor or transformer, frequency, ambient, rise, copper factor), checked
+// in the same order.  Nothing here means CheckAdviserInputs goes on to the
+// filters against the catalogue.
+std::optional<TAdviserRefusal> CheckAdviserRequirement(const TAdviserInputs& in);
 
 // ---- the results --------------------------------------------------------
 

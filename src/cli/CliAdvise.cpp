@@ -271,8 +271,15 @@ Output Advise(gb::data::TDm& dm, const QStringList& args) {
   inputs.insert("maxVe", f.maxVe ? QJsonValue(*f.maxVe) : QJsonValue(QJsonValue::Null));
   inputs.insert("top", f.top ? QJsonValue(*f.top) : QJsonValue(QJsonValue::Null));
 
-  const gb::calc::TAdviserCatalogue catalogue = gb::calc::ReadAdviserCatalogue(dm);
-  if (const auto refusal = gb::calc::CheckAdviserInputs(catalogue, in)) {
+  // The requirement's numbers are refused before the catalogue is read (all
+  // its cores and grades); the filters are checked against it.
+  std::optional<gb::calc::TAdviserCatalogue> catalogue;
+  auto refusal = gb::calc::CheckAdviserRequirement(in);
+  if (!refusal) {
+    catalogue = gb::calc::ReadAdviserCatalogue(dm);
+    refusal = gb::calc::CheckAdviserInputs(*catalogue, in);
+  }
+  if (refusal) {
     // As the other commands refuse: the option, the value typed, the unit's
     // words and the accepted range.
     const QString& option = refusal->input;
@@ -285,7 +292,7 @@ Output Advise(gb::data::TDm& dm, const QStringList& args) {
         accepted = QStringLiteral(" (--%1 accepts %2)").arg(option, gb::calc::RangeText(*range));
     throw Refused(QStringLiteral("advise %1: --%2%3: %4%5").arg(mode, option, typed, text, accepted));
   }
-  const gb::calc::TAdviserResults r = gb::calc::Advise(catalogue, in);
+  const gb::calc::TAdviserResults r = gb::calc::Advise(*catalogue, in);
   if (r.candidates == 0)
     throw gb::data::DataError(
         QStringLiteral("advise %1: no core type and grade pass the filters (--families, --grades, --max-ve)").arg(mode));

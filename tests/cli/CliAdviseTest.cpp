@@ -4,6 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "CliRun.h"
@@ -190,4 +193,34 @@ TEST(CliAdvise, RefusalsNameTheOption) {
                                                                << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty()) << c.args.join(' ').toStdString();
   }
+}
+
+// The requirement's numbers are refused before the catalogue's cores and
+// grades are read (that read is the slow part of a refusal): on a catalogue
+// whose wire table is gone, a refused number is still said as such, and only
+// a sound requirement meets the missing table.
+TEST(CliAdvise, NumbersAreRefusedBeforeTheCatalogueIsRead) {
+  if (!Delivered()) GTEST_SKIP() << "no delivered catalogue in this build";
+  const QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("gbx.db"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(GB_DELIVERED_CATALOGUE), path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("no-wires"));
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("DROP TABLE DRAHT")));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("no-wires"));
+
+  const CliRun refused = gb::test::RunCli(QStringList{"--catalogue", path, "advise", "inductor", "--l", "0", "--idc", "5",
+                                                      "--f", "100"});
+  EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
+  EXPECT_TRUE(refused.err.contains("--l 0: L [mH] must be from 0.0001 to 10000!")) << refused.err.toStdString();
+
+  const CliRun sound = gb::test::RunCli(QStringList{"--catalogue", path, "advise"} + kChoke);
+  EXPECT_NE(sound.exitCode, 0);
+  EXPECT_NE(sound.exitCode, 2);
+  EXPECT_TRUE(sound.err.contains("DRAHT")) << sound.err.toStdString();
 }
