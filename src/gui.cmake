@@ -45,6 +45,10 @@ gb_no_interposition(gb_widgets)
 target_include_directories(gb_widgets PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(gb_widgets PUBLIC gb_data_core gb_magnetics Qt6::Widgets)
 gb_strict(gb_widgets)
+# Precompiled Qt headers (see gb_windows below), here and in the shell.
+set(GB_WIDGETS_PCH <QString> <QWidget> <QApplication> <QAction> <QLabel> <QLineEdit> <QPushButton> <QComboBox>
+    <QBoxLayout> <QDialog> <vector> <string> <optional> <memory> <functional>)
+target_precompile_headers(gb_widgets PRIVATE ${GB_WIDGETS_PCH})
 add_library(gb_widgets_data STATIC ${GB_WIDGETS_DATA_SOURCES})
 set_target_properties(gb_widgets_data PROPERTIES POSITION_INDEPENDENT_CODE ON)
 gb_no_interposition(gb_widgets_data)
@@ -96,6 +100,7 @@ target_include_directories(gb_shell PUBLIC ${CMAKE_SOURCE_DIR}/src)
 # the program, the static libraries in gb_gui.
 target_link_libraries(gb_shell PUBLIC Qt6::Widgets ${CMAKE_DL_LIBS})
 target_compile_definitions(gb_shell PUBLIC ${GB_VERSION_DEFINITIONS})
+target_precompile_headers(gb_shell PRIVATE ${GB_WIDGETS_PCH})
 target_compile_definitions(gb_shell PRIVATE
   GB_WINDOWS_MODULE_FILE="libgaussbench-windows.so"
   GB_CATALOGUE_LIBRARY_FILE="libgaussbench-data.so"
