@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   gb::app::TStartupWarmup warmup;  // as the program starts
   gb::app::TGaussbenchApplication app(argc, argv);
   warmup.ApplicationMade();
+  const auto warmupEnded = qScopeGuard([&warmup] { warmup.Finish(); });  // before the application object goes
   try {
     return gb::app::RunProgram(app, QCoreApplication::applicationDirPath(), [](gb::app::TMainForm& main) {
       new AfterPaint(&main, [&main] {

@@ -27,12 +27,16 @@ void InitialiseFontconfig() {
 
 // The catalogue store's library (with Qt SQL and SQLite behind it) is
 // mapped here, beside the application object's construction, so that the
-// thread that opens the catalogue finds it in place.  Found as the program
-// finds its own libraries (its library search path); a program that carries
-// the store itself maps nothing.
+// thread that opens the catalogue finds it in place, and SQLite runs its
+// first connection's code once (the catalogue's connection then finds it in
+// place too).  Found as the program finds its own libraries (its library
+// search path); a program that carries the store itself maps nothing.
 void MapCatalogueLibrary() {
   if (gb::data::LinkedCatalogueMaker()) return;
-  (void)dlopen(CatalogueLibraryFileName().toUtf8().constData(), RTLD_LAZY);  // stays: nothing unloads it
+  void* library = dlopen(CatalogueLibraryFileName().toUtf8().constData(), RTLD_LAZY);  // stays: nothing unloads it
+  if (!library) return;  // the catalogue's thread says why
+  using WarmUp = void (*)();
+  if (const auto warmUp = reinterpret_cast<WarmUp>(dlsym(library, "gaussbench_warm_up_catalogue"))) warmUp();
 }
 
 // The calling thread runs only on a processor that nothing of normal
