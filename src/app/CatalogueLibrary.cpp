@@ -1,8 +1,5 @@
 #include "CatalogueLibrary.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <stdexcept>
 
 #include "WindowsModule.h"
@@ -23,22 +20,11 @@ std::unique_ptr<gb::data::TCatalogue> NewCatalogue(const QString& programFolder)
 
   const gb::data::StartupPhase phase("catalogue library loaded");
   using Entry = gb::data::TCatalogue* (*)();
-  const QStringList folders = WindowsModuleFolders(programFolder);
-  QString reason;
-  for (const QString& folder : folders) {
-    const QString path = QDir(folder).absoluteFilePath(CatalogueLibraryFileName());
-    if (!QFileInfo::exists(path)) continue;
-    QLibrary library(path);  // stays loaded: nothing unloads it
-    if (const auto entry = reinterpret_cast<Entry>(library.resolve("gaussbench_new_catalogue"))) {
-      if (gb::data::TCatalogue* catalogue = entry()) return std::unique_ptr<gb::data::TCatalogue>(catalogue);
-    }
-    reason = library.errorString();
-    break;
-  }
-  if (reason.isEmpty())
-    reason = QStringLiteral("not found in %1").arg(QDir::toNativeSeparators(folders.join(QStringLiteral(", "))));
-  throw std::runtime_error(
-      QStringLiteral("The catalogue of the program cannot be loaded (%1): %2").arg(CatalogueLibraryFileName(), reason).toStdString());
+  const auto entry = reinterpret_cast<Entry>(ResolveInProgramLibrary(programFolder, CatalogueLibraryFileName(),
+                                                                     "gaussbench_new_catalogue", QStringLiteral("catalogue")));
+  std::unique_ptr<gb::data::TCatalogue> catalogue(entry());
+  if (!catalogue) throw std::runtime_error("The catalogue of the program cannot be loaded: its library made no store");
+  return catalogue;
 }
 
 }  // namespace gb::app

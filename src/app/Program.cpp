@@ -59,16 +59,17 @@ int RunProgram(QApplication& app, const QString& folder, const std::function<voi
   const auto open = [&] {
     try {
       catalogue = NewCatalogue(programFolder);
-      gb::data::StartupTrace::Mark("catalogue store made");
-      try {
-        catalogue->Connect(places.catalogueFolder, places.userDatabase);
-      } catch (...) {
-        openFailure = std::current_exception();
-      }
-      catalogue->MoveToThread(mainThread);
     } catch (...) {
       openFailure = std::current_exception();
+      return;
     }
+    gb::data::StartupTrace::Mark("catalogue store made");
+    try {
+      catalogue->Connect(places.catalogueFolder, places.userDatabase);
+    } catch (...) {
+      openFailure = std::current_exception();  // a failed list leaves the store open
+    }
+    catalogue->MoveToThread(mainThread);
   };
   std::jthread opening;
   try {

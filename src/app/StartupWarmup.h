@@ -1,12 +1,12 @@
 // Work the main window will wait for, done on a second thread from the
 // program's first moment: fontconfig reads its configuration and font caches
 // (≈ 10 ms, otherwise paid on the main thread at the first text the window
-// measures) and the catalogue store's library is mapped while the main
-// thread connects to the display; once the
-// application object exists, Qt's font database is read and the pictures of
-// the icons the main window shows first are painted (PaintIconsAhead) while
-// the main thread builds the window (and a third thread opens the
-// catalogue). The thread runs at the lowest priority, only on a processor
+// measures) and the catalogue store's library is mapped (SQLite's first
+// connection run once) while the main thread connects to the display; once
+// the application object exists, Qt's font database is read and the
+// pictures of the icons the main window shows first are painted
+// (PaintIconsAhead) while the main thread builds the window (and a third
+// thread opens the catalogue). The thread runs at the lowest priority, only on a processor
 // nothing else wants. It only moves work earlier: fontconfig makes its
 // configuration once, whichever thread asks first, and an icon not painted
 // ahead is painted when shown, as before (the main thread never waits for

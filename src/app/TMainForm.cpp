@@ -88,11 +88,6 @@ TMainForm::TMainForm(gb::data::TCatalogue& catalogue, const QString& folder, con
   catalogue_ = &catalogue;
 }
 
-gb::data::TCatalogue& TMainForm::Catalogue() const {
-  if (!catalogue_) throw std::logic_error("the main window has no catalogue");
-  return *catalogue_;
-}
-
 TMainForm::TMainForm(std::nullptr_t, const QString& folder, const QString& settingsFolder, QWidget* parent)
     : QMainWindow(parent), TTamiqForm(this), urlOpener_(OpenWithSystem), fontChooser_(ChooseFontWithDialog) {
   setObjectName(QStringLiteral("MainForm"));
@@ -145,6 +140,11 @@ TMainForm::TMainForm(std::nullptr_t, const QString& folder, const QString& setti
 
   activationHandlerOn_ = true;
   AppFont_->SetActualFont(this);
+}
+
+gb::data::TCatalogue& TMainForm::Catalogue() const {
+  if (!catalogue_) throw std::logic_error("the main window has no catalogue");
+  return *catalogue_;
 }
 
 TMainForm::~TMainForm() {

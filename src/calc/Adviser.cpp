@@ -387,10 +387,15 @@ TAdviserCatalogue ReadAdviserCatalogue(gb::data::TDm& dm) {
   return c;
 }
 
+namespace {
+
+std::optional<TAdviserRefusal> Refuse(const char* input, const QString& text) {
+  return TAdviserRefusal{QString::fromLatin1(input), text};
+}
+
+}  // namespace
+
 std::optional<TAdviserRefusal> CheckAdviserRequirement(const TAdviserInputs& in) {
-  auto refuse = [](const char* input, const QString& text) {
-    return std::optional<TAdviserRefusal>(TAdviserRefusal{QString::fromLatin1(input), text});
-  };
   // A unit's first refusal, named by the option of the box it focuses.
   auto unit = [](const TWarnings& refused, TInputRanges ranges) -> std::optional<TAdviserRefusal> {
     if (refused.empty()) return std::nullopt;
@@ -423,7 +428,7 @@ std::optional<TAdviserRefusal> CheckAdviserRequirement(const TAdviserInputs& in)
     const TTransformerRequirement& r = in.transformer;
     if (auto refused = outside(kAdvisePowerRange, r.P)) return refused;
     if (ConverterFactor(r.converter) == 0)
-      return refuse("converter", QStringLiteral("The converter must be push-pull, single-ended or flyback!"));
+      return Refuse("converter", QStringLiteral("The converter must be push-pull, single-ended or flyback!"));
     f = r.f;
     Ta = r.Ta;
     dT = r.dT;
@@ -440,9 +445,6 @@ std::optional<TAdviserRefusal> CheckAdviserRequirement(const TAdviserInputs& in)
 
 std::optional<TAdviserRefusal> CheckAdviserInputs(const TAdviserCatalogue& catalogue, const TAdviserInputs& in) {
   if (auto refused = CheckAdviserRequirement(in)) return refused;
-  auto refuse = [](const char* input, const QString& text) {
-    return std::optional<TAdviserRefusal>(TAdviserRefusal{QString::fromLatin1(input), text});
-  };
   const TAdviserFilters& filters = in.filters;
   for (const QString& family : filters.families) {
     const bool known = std::any_of(catalogue.cores.begin(), catalogue.cores.end(), [&](const TAdviserCore& c) {
@@ -452,7 +454,7 @@ std::optional<TAdviserRefusal> CheckAdviserInputs(const TAdviserCatalogue& catal
       QStringList all;
       for (const TAdviserCore& c : catalogue.cores)
         if (!all.contains(c.family)) all << c.family;
-      return refuse("families", QStringLiteral("The catalogue has no core family '%1' (the families: %2)!")
+      return Refuse("families", QStringLiteral("The catalogue has no core family '%1' (the families: %2)!")
                                     .arg(family, all.join(QLatin1Char(','))));
     }
   }
@@ -463,15 +465,15 @@ std::optional<TAdviserRefusal> CheckAdviserInputs(const TAdviserCatalogue& catal
     if (!known) {
       QStringList all;
       for (const TAdviserGrade& g : catalogue.grades) all << g.name;
-      return refuse("grades", QStringLiteral("The catalogue has no current grade '%1' (the grades: %2)!")
+      return Refuse("grades", QStringLiteral("The catalogue has no current grade '%1' (the grades: %2)!")
                                   .arg(grade, all.join(QLatin1Char(','))));
     }
   }
   if (filters.maxVe && (!(*filters.maxVe > 0) || !std::isfinite(*filters.maxVe)))
-    return refuse("max-ve", QStringLiteral("The largest Ve [mm³] must be greater than 0!"));
+    return Refuse("max-ve", QStringLiteral("The largest Ve [mm³] must be greater than 0!"));
   if (filters.top && *filters.top < 1)
-    return refuse("top", QStringLiteral("The number of designs must be a whole number of at least 1!"));
-  if (in.threads < 0) return refuse("threads", QStringLiteral("The number of threads must not be negative!"));
+    return Refuse("top", QStringLiteral("The number of designs must be a whole number of at least 1!"));
+  if (in.threads < 0) return Refuse("threads", QStringLiteral("The number of threads must not be negative!"));
   return std::nullopt;
 }
 

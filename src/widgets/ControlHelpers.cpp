@@ -9,9 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPalette>
-#include <QSignalBlocker>
 #include <cmath>
-#include <limits>
 
 #include "Reporter.h"
 
