@@ -11,14 +11,14 @@
 
 namespace {
 
-gb::data::TDm& Catalogue() {
+gb::data::TDm& AdviserCatalogue() {
   static gb::data::TDm dm;
   if (!dm.Connected()) dm.Open(QFileInfo(QStringLiteral(GB_DELIVERED_CATALOGUE)).absolutePath());
   return dm;
 }
 
 const gb::calc::TAdviserCatalogue& Snapshot() {
-  static const gb::calc::TAdviserCatalogue catalogue = gb::calc::ReadAdviserCatalogue(Catalogue());
+  static const gb::calc::TAdviserCatalogue catalogue = gb::calc::ReadAdviserCatalogue(AdviserCatalogue());
   return catalogue;
 }
 
@@ -67,7 +67,7 @@ void BM_ReadAdviserCatalogue(benchmark::State& state) {
     state.SkipWithError("no delivered catalogue");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(gb::calc::ReadAdviserCatalogue(Catalogue()));
+  for (auto _ : state) benchmark::DoNotOptimize(gb::calc::ReadAdviserCatalogue(AdviserCatalogue()));
 }
 BENCHMARK(BM_ReadAdviserCatalogue)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "build.h"
 
+#include "constants.h"
 #include "cores.h"
 #include "csv.h"
 #include "rounding.h"
@@ -20,8 +21,6 @@ namespace gb::catalogue {
 
 namespace {
 
-constexpr double mu0mT = 1.2566370614359173e-06 * 1000;
-
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path);
@@ -32,7 +31,7 @@ std::string readFile(const std::string& path)
     return s.str();
 }
 
-Value flag(bool b)
+Value flagValue(bool b)
 {
     return Value(static_cast<long long>(b ? 1 : 0));
 }
@@ -124,7 +123,7 @@ void writeCores(Database& db, const std::vector<CoreRow>& cores)
     for (const auto& c : cores) {
         std::vector<Value> r = {Value(static_cast<double>(++n)), c.kerntyp, c.Ae, c.le, c.Ve, c.Amin, c.An, c.Ln,
                                 optional(c.K1), optional(c.K2), optional(c.CDF), c.hWickel, optional(c.Rth),
-                                flag(c.rthAnzeige), flag(c.anzeige), flag(c.lp), flag(c.loch), Value(1LL)};
+                                flagValue(c.rthAnzeige), flagValue(c.anzeige), flagValue(c.lp), flagValue(c.loch), Value(1LL)};
         for (std::size_t i = 0; i < 5; ++i) {
             if (i < c.segments.size()) {
                 r.emplace_back(significant(c.segments[i].A, 4));
@@ -211,12 +210,12 @@ void writeMaterials(Database& db, const std::vector<GradeModel>& models)
     for (const auto& m : models) {
         const Grade& g = m.grade();
         const bool loss = m.hasLoss();
-        rows.push_back({Value(static_cast<double>(g.n)), g.name, flag(g.aktuell), g.mui, g.bs25, g.bs100, g.hc25,
+        rows.push_back({Value(static_cast<double>(g.n)), g.name, flagValue(g.aktuell), g.mui, g.bs25, g.bs100, g.hc25,
                         g.hc100, g.tc, g.fmin, g.fmax, loss ? *g.fRef : std::sqrt(g.fmin * g.fmax),
                         roundTo(m.tanDeltaOverMui(g.fmax), 0.1), significant(m.etaB(25), 3),
                         roundTo(m.alphaF(), 0.01), g.dichte, g.dcresist,
                         loss ? pvTable(m, *g.fRef, *g.bRef, *g.tRef) : 0.0, loss ? *g.fRef : 0.0,
-                        loss ? *g.bRef : 0.0, loss ? *g.tRef : 0.0, g.dT, flag(g.leistung), flag(true)});
+                        loss ? *g.bRef : 0.0, loss ? *g.tRef : 0.0, g.dT, flagValue(g.leistung), flagValue(true)});
     }
     db.insert("Material", columns, rows);
 }

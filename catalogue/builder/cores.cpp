@@ -1,5 +1,6 @@
 #include "cores.h"
 
+#include "constants.h"
 #include "csv.h"
 #include "rounding.h"
 
@@ -13,9 +14,6 @@
 namespace gb::catalogue {
 
 namespace {
-
-constexpr double pi = std::numbers::pi;
-constexpr double mu0 = 1.2566370614359173e-06;  // H/m
 
 // Path segments that belong to one kind of limb (centre limb, outer limbs,
 // yokes, corners ...).  Segments of one kind are merged into one equivalent

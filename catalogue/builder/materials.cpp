@@ -1,5 +1,6 @@
 #include "materials.h"
 
+#include "constants.h"
 #include "csv.h"
 
 #include <cmath>
@@ -14,9 +15,6 @@ namespace gb::catalogue {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-constexpr double mu0 = 1.2566370614359173e-06;  // H/m
-constexpr double mu0mT = mu0 * 1000;            // mT per (A/m): B = mu0mT·µ·H
 constexpr double loopShape = 1.5;               // exponent of the loop branches
 
 // Root of a monotone function on [lo, hi] by bisection.

@@ -46,8 +46,6 @@ namespace {
 
 using gb::data::TDataSet;
 
-double Cell(const TDataSet& set, int row, int field) { return m::dVal(set.Text(row, field).toStdString()); }
-
 QString FamilyOf(const QString& kerntyp) {
   const qsizetype blank = kerntyp.indexOf(QLatin1Char(' '));
   return blank > 0 ? kerntyp.left(blank) : kerntyp;
@@ -67,9 +65,9 @@ std::shared_ptr<const TAdviserLosses> ReadLosses(const gb::data::TDm& dm, const 
     const TDataSet set = dm.Query(QStringLiteral("SELECT T, B, %1 FROM %2\nWHERE %1 > 0\nORDER BY T, B")
                                       .arg(x, dm.CurveTable(QStringLiteral("PVD"), name)));
     for (int r = 0; r < set.RowCount(); ++r) {
-      auto& e = losses->exponents[Cell(set, r, 0)];
-      e.b.push_back(Cell(set, r, 1));
-      e.x.push_back(Cell(set, r, 2));
+      auto& e = losses->exponents[set.Number(r, 0)];
+      e.b.push_back(set.Number(r, 1));
+      e.x.push_back(set.Number(r, 2));
     }
   } catch (const gb::data::DataError&) {
     losses->exponents.clear();
@@ -84,9 +82,9 @@ std::shared_ptr<const TAdviserLosses> ReadLosses(const gb::data::TDm& dm, const 
             .arg(pv, a, b, dm.CurveTable(table, name + QStringLiteral("_pvsin"))));
     std::map<double, std::pair<std::set<double>, std::set<double>>> grids;
     for (int r = 0; r < set.RowCount(); ++r) {
-      auto& g = grids[Cell(set, r, 0)];
-      g.first.insert(Cell(set, r, 1));
-      g.second.insert(Cell(set, r, 2));
+      auto& g = grids[set.Number(r, 0)];
+      g.first.insert(set.Number(r, 1));
+      g.second.insert(set.Number(r, 2));
     }
     for (const auto& [T, g] : grids) {
       TAdviserLosses::TSteinmetz s;
@@ -97,11 +95,11 @@ std::shared_ptr<const TAdviserLosses> ReadLosses(const gb::data::TDm& dm, const 
       losses->steinmetz.emplace(T, std::move(s));
     }
     for (int r = 0; r < set.RowCount(); ++r) {
-      auto& s = losses->steinmetz[Cell(set, r, 0)];
-      const auto i = static_cast<std::size_t>(std::lower_bound(s.f.begin(), s.f.end(), Cell(set, r, 1)) - s.f.begin());
-      const auto j = static_cast<std::size_t>(std::lower_bound(s.b.begin(), s.b.end(), Cell(set, r, 2)) - s.b.begin());
-      s.alpha[i * s.b.size() + j] = Cell(set, r, 3);
-      s.beta[i * s.b.size() + j] = Cell(set, r, 4);
+      auto& s = losses->steinmetz[set.Number(r, 0)];
+      const auto i = static_cast<std::size_t>(std::lower_bound(s.f.begin(), s.f.end(), set.Number(r, 1)) - s.f.begin());
+      const auto j = static_cast<std::size_t>(std::lower_bound(s.b.begin(), s.b.end(), set.Number(r, 2)) - s.b.begin());
+      s.alpha[i * s.b.size() + j] = set.Number(r, 3);
+      s.beta[i * s.b.size() + j] = set.Number(r, 4);
     }
   } catch (const gb::data::DataError&) {
     losses->steinmetz.clear();
@@ -166,7 +164,7 @@ struct TInductorContext {
 };
 
 // The thickest wire whose N turns fit (see the header); nothing when none does.
-std::optional<TAdviserWire> ChooseWire(const TInductorContext& ctx, const TAdviserCore& core, double N,
+std::optional<TAdviserWire> ChooseAdviserWire(const TInductorContext& ctx, const TAdviserCore& core, double N,
                                        double& layers) {
   const double build = core.An / core.hWickel;  // room for the layers
   for (const TAdviserWire& w : ctx.wires) {
@@ -200,7 +198,7 @@ int EvaluateInductor(const TInductorContext& ctx, const TAdviserCore& core, cons
   const double N = d.n;
 
   // 2., 3. Winding and copper loss.
-  const auto wire = ChooseWire(ctx, core, N, d.layers);
+  const auto wire = ChooseAdviserWire(ctx, core, N, d.layers);
   if (!wire) return kInductorWinding;
   d.awg = wire->awg;
   d.d = wire->d;
@@ -341,13 +339,13 @@ TAdviserCatalogue ReadAdviserCatalogue(gb::data::TDm& dm) {
     TAdviserCore core;
     core.kerntyp = cores.Text(r, 0);
     core.family = FamilyOf(core.kerntyp);
-    core.Ae = Cell(cores, r, 1);
-    core.le = Cell(cores, r, 2);
-    core.Ve = Cell(cores, r, 3);
-    core.An = Cell(cores, r, 4);
-    core.Ln = Cell(cores, r, 5);
-    core.hWickel = Cell(cores, r, 6);
-    core.Rth = Cell(cores, r, 7);
+    core.Ae = cores.Number(r, 1);
+    core.le = cores.Number(r, 2);
+    core.Ve = cores.Number(r, 3);
+    core.An = cores.Number(r, 4);
+    core.Ln = cores.Number(r, 5);
+    core.hWickel = cores.Number(r, 6);
+    core.Rth = cores.Number(r, 7);
     core.rthShown = cores.Value(r, 8).toLongLong() != 0;
     c.cores.push_back(core);
   }
@@ -358,16 +356,16 @@ TAdviserCatalogue ReadAdviserCatalogue(gb::data::TDm& dm) {
   for (int r = 0; r < grades.RowCount(); ++r) {
     TAdviserGrade g;
     g.name = grades.Text(r, 0);
-    g.mui = Cell(grades, r, 1);
-    g.Bs25 = Cell(grades, r, 2);
-    g.Bs100 = Cell(grades, r, 3);
-    g.Pv = Cell(grades, r, 4);
-    g.fRef = Cell(grades, r, 5);
-    g.Bref = Cell(grades, r, 6);
-    g.dT = Cell(grades, r, 7);
+    g.mui = grades.Number(r, 1);
+    g.Bs25 = grades.Number(r, 2);
+    g.Bs100 = grades.Number(r, 3);
+    g.Pv = grades.Number(r, 4);
+    g.fRef = grades.Number(r, 5);
+    g.Bref = grades.Number(r, 6);
+    g.dT = grades.Number(r, 7);
     g.dcBias = grades.Value(r, 8).toLongLong() != 0;
-    g.fmin = Cell(grades, r, 9);
-    g.fmax = Cell(grades, r, 10);
+    g.fmin = grades.Number(r, 9);
+    g.fmax = grades.Number(r, 10);
     // µa at B = 0 as "DC-BIAS" reads it at 100 °C.
     try {
       g.mua0 = dm.FasterGetMuaB(g.name + QStringLiteral("T100"), 0, true);
@@ -381,7 +379,7 @@ TAdviserCatalogue ReadAdviserCatalogue(gb::data::TDm& dm) {
 
   const TDataSet wires = dm.Query(QStringLiteral("SELECT AWG, GROESSE, FCU FROM DRAHT\nORDER BY AWG"));
   for (int r = 0; r < wires.RowCount(); ++r) {
-    const TAdviserWire w{Cell(wires, r, 0), Cell(wires, r, 1), Cell(wires, r, 2)};
+    const TAdviserWire w{wires.Number(r, 0), wires.Number(r, 1), wires.Number(r, 2)};
     if (w.d > 0 && w.fcu > 0) c.wires.push_back(w);
   }
   return c;

@@ -126,7 +126,7 @@ gb::data::TDataSet LossQuery(const gb::data::TDm& dm, const QString& sql, const 
   }
 }
 
-double Number(const QString& text) { return gb::magnetics::dVal(text.toStdString()); }
+double InputValue(const QString& text) { return gb::magnetics::dVal(text.toStdString()); }
 
 QString Fixed2(double v) { return QString::number(v, 'f', 2); }
 
@@ -167,7 +167,7 @@ std::optional<TSteinmetz> GetSteinmetz(const gb::data::TDm& dm, const QString& n
 namespace {
 
 TCurve LossCurve(const gb::data::TDm& dm, const TCoreLossInputs& in, double r) {
-  const double f = Number(in.f), B = Number(in.B), T = Number(in.T);
+  const double f = InputValue(in.f), B = InputValue(in.B), T = InputValue(in.T);
   const QString converter = ConverterItems().value(in.converter);
   TCurve curve;
   curve.tag = in.materialN;
@@ -182,12 +182,12 @@ TCurve LossCurve(const gb::data::TDm& dm, const TCoreLossInputs& in, double r) {
   };
   if (in.xAxis == 1) {
     for (const QString& b : SinFluxDensities()) {
-      const double bi = Number(b);
+      const double bi = InputValue(b);
       add(bi, GetSinePv(dm, in.materialName, bi, f, T) * std::pow(r, GetLossExponent(dm, in.materialName, bi, T) - 1));
     }
   } else if (in.xAxis == 2) {
     for (const QString& t : SinTemperatures()) {
-      const double ti = Number(t);
+      const double ti = InputValue(t);
       add(ti, GetSinePv(dm, in.materialName, B, f, ti) * std::pow(r, GetLossExponent(dm, in.materialName, B, ti) - 1));
     }
   } else {
@@ -239,7 +239,7 @@ TCoreLossResults CalculateCoreLossDensity(const gb::data::TDm& dm, const TCoreLo
   const double r = in.converter == kSinusoidal ? 1.0 : RoundHalfEven(*exact, 2);
   out.r = r;
 
-  const double f = Number(in.f), B = Number(in.B), T = Number(in.T);
+  const double f = InputValue(in.f), B = InputValue(in.B), T = InputValue(in.T);
   const double x = GetLossExponent(dm, in.materialName, B, T);
   const double pv = GetSinePv(dm, in.materialName, B, f, T);
   if (pv > 0) out.pvSine = RoundHalfEven(pv, 2);

@@ -7,7 +7,7 @@ namespace gb::calc {
 namespace {
 // Values in warnings: whole nH for AL, up to four significant digits otherwise.
 QString Nh(double al) { return al >= 10 ? QString::number(al, 'f', 0) : QString::number(al, 'g', 3); }
-QString Short(double v) { return QString::number(v, 'g', 4); }
+QString Brief(double v) { return QString::number(v, 'g', 4); }
 }  // namespace
 
 double UngappedAl(double Ae, double le, double mui) {
@@ -27,7 +27,7 @@ QString AlBelowAirPathWarning(double airPathAl) {
 }
 
 QString GapTooLongWarning(double le) {
-  return QStringLiteral("The air gap must be shorter than the magnetic path length le = %1 mm.").arg(Short(le));
+  return QStringLiteral("The air gap must be shorter than the magnetic path length le = %1 mm.").arg(Brief(le));
 }
 
 QString NegativeGapWarning() { return QStringLiteral("The air gap must not be negative."); }
@@ -35,18 +35,18 @@ QString NegativeGapWarning() { return QStringLiteral("The air gap must not be ne
 QString FringeAlRangeWarning(double alAtMaxGap, double alAtMinGap) {
   return QStringLiteral("This AL needs an air gap outside the fringe-flux model's range %1 to %2 mm "
                         "(AL = %3 to %4 nH).")
-      .arg(Short(kFringeGapMin), Short(kFringeGapMax), Nh(alAtMaxGap), Nh(alAtMinGap));
+      .arg(Brief(kFringeGapMin), Brief(kFringeGapMax), Nh(alAtMaxGap), Nh(alAtMinGap));
 }
 
 QString GapBeyondModelsWarning(double s) {
   return QStringLiteral("The air gap s = %1 mm is longer than %2 mm, the longest gap the fringe-flux model holds: "
                         "the gap formula of this design leaves the fringe flux out, and at such a gap the real AL "
                         "is far higher. Take a larger core or a larger drop dµrev!")
-      .arg(Short(s), Short(kFringeGapMax));
+      .arg(Brief(s), Brief(kFringeGapMax));
 }
 
 QString MueOutOfRangeWarning(double mue, double mui) {
-  return QStringLiteral("No air gap gives this AL: µe = %1 lies outside 1 to µi = %2.").arg(Short(mue), Short(mui));
+  return QStringLiteral("No air gap gives this AL: µe = %1 lies outside 1 to µi = %2.").arg(Brief(mue), Brief(mui));
 }
 
 QString ResultOutOfRangeWarning() {

@@ -19,7 +19,7 @@ using gb::data::TLossPoint;
 using gb::data::TRealPoint;
 using gb::data::TSteinmetzRange;
 
-[[noreturn]] void Refuse(const QString& text) { throw TMaterialRefused({text}); }
+[[noreturn]] void RefuseMaterial(const QString& text) { throw TMaterialRefused({text}); }
 
 QString Excerpt(const QString& text) {
   QString t = text.left(24);
@@ -35,7 +35,7 @@ double Round12(double v) {
   return QString::number(v, 'g', 12).toDouble();
 }
 
-QString Number(double v) { return QString::number(v, 'g', 15); }
+QString Written(double v) { return QString::number(v, 'g', 15); }
 
 }  // namespace
 
@@ -181,7 +181,7 @@ bool ReadNumber(const QString& cell, QChar separator, double& value) {
 
 std::vector<std::vector<double>> ParseTable(const QString& text, int columns, const QString& field) {
   QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-  if (lines.size() > 200000) Refuse(QStringLiteral("%1: more than 200000 rows.").arg(field));
+  if (lines.size() > 200000) RefuseMaterial(QStringLiteral("%1: more than 200000 rows.").arg(field));
   const QChar separator = Separator(lines);
   std::vector<std::vector<double>> rows;
   bool first = true;
@@ -197,7 +197,7 @@ std::vector<std::vector<double>> ParseTable(const QString& text, int columns, co
     first = false;
     const int rowNumber = static_cast<int>(rows.size()) + 1;
     if (cells.size() != columns)
-      Refuse(QStringLiteral("%1, row %2: %3 numbers, %4 expected (line %5 of the text).")
+      RefuseMaterial(QStringLiteral("%1, row %2: %3 numbers, %4 expected (line %5 of the text).")
                  .arg(field)
                  .arg(rowNumber)
                  .arg(cells.size())
@@ -205,7 +205,7 @@ std::vector<std::vector<double>> ParseTable(const QString& text, int columns, co
                  .arg(i + 1));
     for (int c = 0; c < cells.size(); ++c) {
       if (!ReadNumber(cells[c], separator, v))
-        Refuse(QStringLiteral("%1, row %2, column %3: '%4' is not a number.")
+        RefuseMaterial(QStringLiteral("%1, row %2, column %3: '%4' is not a number.")
                    .arg(field)
                    .arg(rowNumber)
                    .arg(c + 1)
@@ -222,17 +222,17 @@ QByteArray CurveCsv(const TUserMaterial& m, TCurveKind kind) {
   QString text = info.headers.join(QLatin1Char(',')) + QLatin1Char('\n');
   for (const auto& row : CurveRows(m, kind)) {
     QStringList cells;
-    for (double v : row) cells << Number(v);
+    for (double v : row) cells << Written(v);
     text += cells.join(QLatin1Char(',')) + QLatin1Char('\n');
   }
   return text.toUtf8();
 }
 
 TCsvCurve ReadCurveCsv(const QByteArray& bytes) {
-  if (bytes.trimmed().isEmpty()) Refuse(QStringLiteral("The file is empty."));
+  if (bytes.trimmed().isEmpty()) RefuseMaterial(QStringLiteral("The file is empty."));
   const QString text = QString::fromUtf8(bytes);
   if (text.contains(QChar::ReplacementCharacter) || text.contains(QChar(0)))
-    Refuse(QStringLiteral("The file is no text file (CSV)."));
+    RefuseMaterial(QStringLiteral("The file is no text file (CSV)."));
   const QString firstLine = text.section(QRegularExpression(QStringLiteral("\r\n|\r|\n")), 0, 0).trimmed();
   QStringList names = Cells(firstLine, Separator({firstLine}));
   auto norm = [](QString s) { return s.remove(QLatin1Char('"')).simplified().toLower(); };
@@ -247,7 +247,7 @@ TCsvCurve ReadCurveCsv(const QByteArray& bytes) {
   }
   QStringList known;
   for (const TCurveInfo& info : CurveInfos()) known << info.headers.join(QLatin1Char(','));
-  Refuse(QStringLiteral("The first line names no curve the program knows ('%1'). A curve file starts with one of:\n%2")
+  RefuseMaterial(QStringLiteral("The first line names no curve the program knows ('%1'). A curve file starts with one of:\n%2")
              .arg(Excerpt(firstLine), known.join(QLatin1Char('\n'))));
 }
 
@@ -352,7 +352,7 @@ class MasReader {
         Unused(QStringLiteral("%1[%2] at %3 °C (the program keeps 25 and 100 °C, one point each)")
                    .arg(key)
                    .arg(i)
-                   .arg(Number(Get(p, "temperature"))));
+                   .arg(Written(Get(p, "temperature"))));
     }
   }
 
@@ -367,7 +367,7 @@ class MasReader {
     for (const QJsonValue& v : points)
       if (v.toObject().value(QStringLiteral("frequency")).toDouble(-1) == keep) kept.append(v);
     for (const auto& [f, n] : count)
-      if (f != keep) Unused(QStringLiteral("%1 at %2 kHz (%3 points; the program keeps one frequency)").arg(where, Number(HzToKHz(f))).arg(n));
+      if (f != keep) Unused(QStringLiteral("%1 at %2 kHz (%3 points; the program keeps one frequency)").arg(where, Written(HzToKHz(f))).arg(n));
     return kept;
   }
 
@@ -405,7 +405,7 @@ class MasReader {
       const double T = Get(p, "temperature");
       if (Get(p, "magneticFieldDcBias") != 0 || !Has(p, "magneticFluxDensityPeak") || !Has(p, "temperature") ||
           (!Near(T, 25) && !Near(T, 100))) {
-        Unused(QStringLiteral("permeability.amplitude: a point at %1 °C%2").arg(Number(T),
+        Unused(QStringLiteral("permeability.amplitude: a point at %1 °C%2").arg(Written(T),
                Has(p, "magneticFluxDensityPeak") ? QString() : QStringLiteral(" without a flux density")));
         continue;
       }
@@ -421,7 +421,7 @@ class MasReader {
         const QJsonObject p = v.toObject();
         if (!Has(p, "frequency") || (Has(p, "temperature") && !Near(Get(p, "temperature"), 25))) {
           Unused(QStringLiteral("permeability.complex.%1: a point at %2 °C (the program keeps 25 °C)")
-                     .arg(QLatin1String(part), Number(Get(p, "temperature"))));
+                     .arg(QLatin1String(part), Written(Get(p, "temperature"))));
           continue;
         }
         into.emplace(HzToKHz(Get(p, "frequency")), Round12(Get(p, "value")));
@@ -432,13 +432,13 @@ class MasReader {
     for (const auto& [f, mu1] : real) {
       const auto it = imaginary.find(f);
       if (it == imaginary.end()) {
-        Unused(QStringLiteral("permeability.complex.real at %1 kHz (no imaginary part there)").arg(Number(f)));
+        Unused(QStringLiteral("permeability.complex.real at %1 kHz (no imaginary part there)").arg(Written(f)));
         continue;
       }
       m.complex.push_back({f, mu1, it->second});
     }
     for (const auto& [f, mu2] : imaginary)
-      if (!real.count(f)) Unused(QStringLiteral("permeability.complex.imaginary at %1 kHz (no real part there)").arg(Number(f)));
+      if (!real.count(f)) Unused(QStringLiteral("permeability.complex.imaginary at %1 kHz (no real part there)").arg(Written(f)));
   }
 
   void SortUnique(std::vector<TRealPoint>& points, const QString& where) {
@@ -446,7 +446,7 @@ class MasReader {
     std::vector<TRealPoint> kept;
     for (const TRealPoint& p : points) {
       if (!kept.empty() && kept.back().X == p.X) {
-        Unused(QStringLiteral("%1: a second point at %2").arg(where, Number(p.X)));
+        Unused(QStringLiteral("%1: a second point at %2").arg(where, Written(p.X)));
         continue;
       }
       kept.push_back(p);
@@ -577,23 +577,23 @@ QJsonObject BhPoint(double BmT, double H, double T) {
 }  // namespace
 
 TMasImport ReadMasMaterial(const QByteArray& bytes) {
-  if (bytes.trimmed().isEmpty()) Refuse(QStringLiteral("The file is empty."));
-  if (bytes.size() > kLargestImport) Refuse(QStringLiteral("The file is larger than a material file can be (8 MB)."));
+  if (bytes.trimmed().isEmpty()) RefuseMaterial(QStringLiteral("The file is empty."));
+  if (bytes.size() > kLargestImport) RefuseMaterial(QStringLiteral("The file is larger than a material file can be (8 MB)."));
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError)
-    Refuse(QStringLiteral("The file is no MAS material: no JSON at byte %1 (%2).")
+    RefuseMaterial(QStringLiteral("The file is no MAS material: no JSON at byte %1 (%2).")
                .arg(error.offset)
                .arg(error.errorString()));
   if (doc.isArray())
-    Refuse(QStringLiteral("The file holds a list of %1 entries; a MAS material file holds one material.")
+    RefuseMaterial(QStringLiteral("The file holds a list of %1 entries; a MAS material file holds one material.")
                .arg(doc.array().size()));
   const QJsonObject root = doc.object();
   const bool material = root.value(QStringLiteral("name")).isString() &&
                         (root.contains(QStringLiteral("permeability")) || root.contains(QStringLiteral("saturation")) ||
                          root.contains(QStringLiteral("volumetricLosses")));
   if (!material)
-    Refuse(QStringLiteral("The file is no MAS material: it needs a name and permeability, saturation or "
+    RefuseMaterial(QStringLiteral("The file is no MAS material: it needs a name and permeability, saturation or "
                           "volumetric losses."));
   return MasReader(root).Read();
 }
@@ -730,12 +730,12 @@ QByteArray WriteMasMaterial(const TUserMaterial& m, QStringList* missing) {
 
 QByteArray ReadImportFile(const QString& path) {
   const QFileInfo info(path);
-  if (!info.exists()) Refuse(QStringLiteral("There is no file %1.").arg(path));
-  if (!info.isFile()) Refuse(QStringLiteral("%1 is no file.").arg(path));
-  if (info.size() == 0) Refuse(QStringLiteral("The file is empty."));
-  if (info.size() > kLargestImport) Refuse(QStringLiteral("The file is larger than a material file can be (8 MB)."));
+  if (!info.exists()) RefuseMaterial(QStringLiteral("There is no file %1.").arg(path));
+  if (!info.isFile()) RefuseMaterial(QStringLiteral("%1 is no file.").arg(path));
+  if (info.size() == 0) RefuseMaterial(QStringLiteral("The file is empty."));
+  if (info.size() > kLargestImport) RefuseMaterial(QStringLiteral("The file is larger than a material file can be (8 MB)."));
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) Refuse(QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
+  if (!file.open(QIODevice::ReadOnly)) RefuseMaterial(QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
   return file.read(kLargestImport + 1);
 }
 

@@ -19,8 +19,7 @@ using gb::data::NoDataError;
 using gb::data::TDataSet;
 using gb::magnetics::dVal;
 
-double Num(const QString& text) { return dVal(text.toStdString()); }
-double Cell(const TDataSet& set, int row, int field) { return dVal(set.Text(row, field).toStdString()); }
+double TextValue(const QString& text) { return dVal(text.toStdString()); }
 
 // A query whose failure means the material has no data here.
 TDataSet Read(const gb::data::TDm& dm, const QString& sql, const QVariantMap& params) {
@@ -51,7 +50,7 @@ std::vector<double> Grid(const gb::data::TDm& dm, const QString& table, const QS
                                 .arg(axis, dm.CurveTable(table, valueColumn), column),
                             {{QStringLiteral("T"), T}});
   std::vector<double> grid;
-  for (int r = 0; r < set.RowCount(); ++r) grid.push_back(Cell(set, r, 0));
+  for (int r = 0; r < set.RowCount(); ++r) grid.push_back(set.Number(r, 0));
   return grid;
 }
 
@@ -133,7 +132,7 @@ QStringList PvSecondList(const gb::data::TDm& dm, const QString& materialName, i
   if (ordinate == kPvPerformance) return PvT14();  // the abscissa is f; the temperatures are fixed
   const QString column = dm.CurveColumn(QStringLiteral("PVT"), materialName);
   const QString from = dm.CurveTable(QStringLiteral("PVT"), materialName);
-  const QVariantMap e{{QStringLiteral("e1"), Num(e1)}};
+  const QVariantMap e{{QStringLiteral("e1"), TextValue(e1)}};
   if (abscissa == kPvT) {
     const TDataSet set = dm.Query(
         QStringLiteral("SELECT DISTINCT B FROM %2\nWHERE F = :e1\nAND T = 30\nAND %1 > 0\nORDER BY B").arg(column, from), e);
@@ -144,7 +143,7 @@ QStringList PvSecondList(const gb::data::TDm& dm, const QString& materialName, i
   const QString fixed = abscissa == kPvF ? QStringLiteral("B") : QStringLiteral("F");
   const TDataSet set =
       dm.Query(QStringLiteral("SELECT COUNT(*) FROM %3\nWHERE %1 = :e1\nAND %2 > 0").arg(fixed, column, from), e);
-  return Cell(set, 0, 0) > 0 ? PvT14() : QStringList{};
+  return set.Number(0, 0) > 0 ? PvT14() : QStringList{};
 }
 
 double PvMassScale(double density) { return density != 0 ? 1000 / density : 0; }
@@ -155,7 +154,7 @@ double PerformanceFactor(double f, double P, double X, double C) {
 }
 
 TPvFixed PvFixed(int abscissa, int ordinate, const QString& e1, const QString& e2) {
-  const double v1 = Num(e1), v2 = Num(e2);
+  const double v1 = TextValue(e1), v2 = TextValue(e2);
   if (ordinate == kPvPerformance) return {QString(), QString(), e2, std::nullopt, v1, v2};
   switch (abscissa) {
     case kPvF:
@@ -182,7 +181,7 @@ QString PvCurveTitle(const QString& materialName, int abscissa, int ordinate, co
 TPvCurveResult PvCurve(gb::data::TDm& dm, const QString& materialName, int materialN, int abscissa, int ordinate,
                        const QString& e1, const QString& e2) {
   TPvCurveResult out;
-  const double v1 = Num(e1), v2 = Num(e2);
+  const double v1 = TextValue(e1), v2 = TextValue(e2);
   const bool performance = ordinate == kPvPerformance;
   if (performance) abscissa = kPvF;  // the performance factor is always drawn over f
   out.fixed = PvFixed(abscissa, ordinate, e1, e2);
@@ -218,8 +217,8 @@ TPvCurveResult PvCurve(gb::data::TDm& dm, const QString& materialName, int mater
   }
   const TDataSet rows = Read(dm, sql, params);
   for (int r = 0; r < rows.RowCount(); ++r) {
-    const double x = Cell(rows, r, 0);
-    const double y = performance ? PerformanceFactor(x, v1, Cell(rows, r, 2), Cell(rows, r, 3)) : Cell(rows, r, 1) * k;
+    const double x = rows.Number(r, 0);
+    const double y = performance ? PerformanceFactor(x, v1, rows.Number(r, 2), rows.Number(r, 3)) : rows.Number(r, 1) * k;
     if (y > 0 && std::isfinite(y)) out.curve.points.push_back({x, y});
     if (std::isfinite(y)) out.maximum = std::max(out.maximum, y);
   }
@@ -259,23 +258,23 @@ TSteinmetzTable SteinmetzCoefficients(const gb::data::TDm& dm, const QString& ma
       parameter = QStringLiteral("F");
       out.parameterHeader = QStringLiteral("f [kHz]");
       where = QStringLiteral("WHERE T = :T");
-      params = {{QStringLiteral("T"), Num(T)}};
+      params = {{QStringLiteral("T"), TextValue(T)}};
       if (!B.isEmpty()) {
         where += QStringLiteral("\nAND B = :B");
-        params.insert(QStringLiteral("B"), Num(B));
+        params.insert(QStringLiteral("B"), TextValue(B));
       }
       break;
     case kPvB:
       parameter = QStringLiteral("B");
       out.parameterHeader = QStringLiteral("B [mT]");
       where = QStringLiteral("WHERE T = :T\nAND F = :F");
-      params = {{QStringLiteral("T"), Num(T)}, {QStringLiteral("F"), Num(F)}};
+      params = {{QStringLiteral("T"), TextValue(T)}, {QStringLiteral("F"), TextValue(F)}};
       break;
     default:
       parameter = QStringLiteral("T");
       out.parameterHeader = QStringLiteral("T [°C]");
       where = QStringLiteral("WHERE F = :F\nAND B = :B");
-      params = {{QStringLiteral("F"), Num(F)}, {QStringLiteral("B"), Num(B)}};
+      params = {{QStringLiteral("F"), TextValue(F)}, {QStringLiteral("B"), TextValue(B)}};
       break;
   }
   const TDataSet set = Read(dm,
@@ -285,7 +284,7 @@ TSteinmetzTable SteinmetzCoefficients(const gb::data::TDm& dm, const QString& ma
                                      dm.CurveTable(table, materialName + QStringLiteral("_pvsin")), where),
                             params);
   for (int r = 0; r < set.RowCount(); ++r)
-    out.rows.push_back({Cell(set, r, 0), Cell(set, r, 1), Cell(set, r, 2), Cell(set, r, 3)});
+    out.rows.push_back({set.Number(r, 0), set.Number(r, 1), set.Number(r, 2), set.Number(r, 3)});
   return out;
 }
 
@@ -300,7 +299,7 @@ double LookupPvValue(const gb::data::TDm& dm, const QString& materialName, doubl
                                 .arg(column, dm.CurveTable(QStringLiteral("PVT"), materialName)),
                             {{QStringLiteral("T"), T}, {QStringLiteral("F"), f}, {QStringLiteral("B"), B}});
   if (set.IsEmpty() || set.Text(0, 0).isEmpty()) return 0;
-  return Cell(set, 0, 0);
+  return set.Number(0, 0);
 }
 
 double PvValueAt(gb::data::TDm& dm, const QString& materialName, int ordinate, double f, double B, double T) {
@@ -318,7 +317,7 @@ double PvValueAt(gb::data::TDm& dm, const QString& materialName, int ordinate, d
                    .arg(cx, cc, dm.CurveTable(QStringLiteral("PVEXPO"), materialName + QLatin1Char('X'))),
                {{QStringLiteral("T"), T}, {QStringLiteral("F"), f}});
       if (set.IsEmpty()) return 0;
-      return PerformanceFactor(Cell(set, 0, 0), B, Cell(set, 0, 2), Cell(set, 0, 3));
+      return PerformanceFactor(set.Number(0, 0), B, set.Number(0, 2), set.Number(0, 3));
     }
     default:
       return LookupPvValue(dm, materialName, f, B, T);
@@ -371,9 +370,9 @@ TPvTable TPvTable::Read(const gb::data::TDm& dm, const QString& materialName) {
   // Grids per temperature first, then the values into them.
   std::map<double, std::pair<std::set<double>, std::set<double>>> grids;
   for (int r = 0; r < set.RowCount(); ++r) {
-    auto& g = grids[Cell(set, r, 0)];
-    g.first.insert(Cell(set, r, 1));
-    g.second.insert(Cell(set, r, 2));
+    auto& g = grids[set.Number(r, 0)];
+    g.first.insert(set.Number(r, 1));
+    g.second.insert(set.Number(r, 2));
   }
   for (const auto& [T, g] : grids) {
     TAtT at;
@@ -383,13 +382,13 @@ TPvTable TPvTable::Read(const gb::data::TDm& dm, const QString& materialName) {
     table.byT_.emplace_back(T, std::move(at));
   }
   for (int r = 0; r < set.RowCount(); ++r) {
-    const double T = Cell(set, r, 0);
+    const double T = set.Number(r, 0);
     TAtT& at = std::lower_bound(table.byT_.begin(), table.byT_.end(), T,
                                 [](const std::pair<double, TAtT>& e, double t) { return e.first < t; })
                    ->second;
-    const auto i = std::lower_bound(at.f.begin(), at.f.end(), Cell(set, r, 1)) - at.f.begin();
-    const auto j = std::lower_bound(at.b.begin(), at.b.end(), Cell(set, r, 2)) - at.b.begin();
-    at.pv[static_cast<std::size_t>(i) * at.b.size() + static_cast<std::size_t>(j)] = Cell(set, r, 3);
+    const auto i = std::lower_bound(at.f.begin(), at.f.end(), set.Number(r, 1)) - at.f.begin();
+    const auto j = std::lower_bound(at.b.begin(), at.b.end(), set.Number(r, 2)) - at.b.begin();
+    at.pv[static_cast<std::size_t>(i) * at.b.size() + static_cast<std::size_t>(j)] = set.Number(r, 3);
   }
   return table;
 }

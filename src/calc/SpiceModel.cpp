@@ -22,7 +22,7 @@ namespace {
 
 // A value in the netlist: 12 significant digits, "." and "e" whatever the
 // locale (SPICE reads "1e-05" as 1e-5; no scale suffixes are written).
-QString Num(double v) { return QString::number(v, 'g', 12); }
+QString Netlist(double v) { return QString::number(v, 'g', 12); }
 // A component value: 15 digits, the double's own precision.
 QString Exact(double v) { return QString::number(v, 'g', 15); }
 // A value in a comment line.
@@ -76,7 +76,7 @@ void Comment(QStringList& lines, const QString& text) {
 // "uramp(i(VL)-0.5)", "uramp(-i(VL)-0.5)" (no shift at 0).
 QString Ramp(bool negative, double x) {
   QString arg = negative ? QStringLiteral("-i(VL)") : QStringLiteral("i(VL)");
-  if (x != 0) arg += QLatin1Char('-') + Num(x);
+  if (x != 0) arg += QLatin1Char('-') + Netlist(x);
   return QStringLiteral("uramp(%1)").arg(arg);
 }
 
@@ -203,7 +203,7 @@ TSpiceModel BuildSpiceModel(const TSpiceInputs& in) {
   Comment(lines, QStringLiteral("Core %1, grade %2, material data at %3 degC.")
                      .arg(in.core, in.material, Short(in.temperature)));
   Comment(lines, QStringLiteral("Air gap s = %1 mm, N = %2 turns, AL = %3 nH: L(0) = N^2*AL = %4 mH.")
-                     .arg(Short(in.gap), Short(in.n), Short(in.al), Num(l0)));
+                     .arg(Short(in.gap), Short(in.n), Short(in.al), Netlist(l0)));
   if (!in.asked.isEmpty()) Comment(lines, QStringLiteral("Designed for %1.").arg(in.asked));
   Comment(lines, QStringLiteral("Wire %1: Rdc = %2 Ohm (copper %3 Ohm*m, mean length of turn %4 mm).")
                      .arg(in.wire, Exact(in.rdc), Short(m::RhoCopper), Short(in.ln)));
@@ -216,7 +216,7 @@ TSpiceModel BuildSpiceModel(const TSpiceInputs& in) {
                                   "DC and rises to Rac at %2 kHz (first order, corner at %4 kHz, adding %5 nH "
                                   "at %2 kHz, but up to %6 uH well below %4 kHz, where L reads that much high); "
                                   "Rac is valid at %2 kHz only.")
-                       .arg(Num(*out.rac), Short(in.rac->f), Short(in.rac->layers), Short(fc), Short(extra * 1e9),
+                       .arg(Netlist(*out.rac), Short(in.rac->f), Short(in.rac->layers), Short(fc), Short(extra * 1e9),
                             Short(low * 1e6)));
   }
   if (out.rp) {
@@ -224,7 +224,7 @@ TSpiceModel BuildSpiceModel(const TSpiceInputs& in) {
     Comment(lines, QStringLiteral("Core loss: Rp = U^2/Pcore = %1 Ohm across the inductance, valid only at f = %2 "
                                   "kHz and a sinusoidal flux of amplitude B = %3 mT: U = %4 V rms, Pcore = Pv*Ve = "
                                   "%5 W (Pv = %6 kW/m^3 at %7 degC, from loss data without DC bias).")
-                       .arg(Num(*out.rp), Short(c.f), Short(c.bPeak), Short(urms), Short(pcore), Short(c.pv),
+                       .arg(Netlist(*out.rp), Short(c.f), Short(c.bPeak), Short(urms), Short(pcore), Short(c.pv),
                             Short(in.temperature)));
   }
   lines << QStringLiteral("*");
@@ -243,7 +243,7 @@ TSpiceModel BuildSpiceModel(const TSpiceInputs& in) {
   for (const QString& note : out.notes) Comment(lines, QStringLiteral("WARNING: ") + note);
   lines << QStringLiteral("*");
   lines << QStringLiteral("* Roll-off table: I [A], L [mH]");
-  for (const auto& p : table) lines << QStringLiteral("*   %1  %2").arg(Num(p.X), Num(p.Y));
+  for (const auto& p : table) lines << QStringLiteral("*   %1  %2").arg(Netlist(p.X), Netlist(p.Y));
   lines << QStringLiteral("*");
 
   lines << QStringLiteral(".subckt %1 1 2").arg(name);
@@ -254,7 +254,7 @@ TSpiceModel BuildSpiceModel(const TSpiceInputs& in) {
     lines << QStringLiteral("EAC 11 3 ni nlp %1").arg(Exact(*rx));
     lines << QStringLiteral("HI ni 0 VT 1");
     lines << QStringLiteral("RLP ni nlp 1");
-    lines << QStringLiteral("CLP nlp 0 %1").arg(Num(1 / (2 * m::Pi * fc * 1e3)));
+    lines << QStringLiteral("CLP nlp 0 %1").arg(Netlist(1 / (2 * m::Pi * fc * 1e3)));
   } else {
     lines << QStringLiteral("RDC 1 3 %1").arg(Exact(in.rdc));
   }
@@ -268,7 +268,7 @@ TSpiceModel BuildSpiceModel(const TSpiceInputs& in) {
     const double x = table[k].X;
     const QString pos = Ramp(false, x), neg = Ramp(true, x);
     lines << QStringLiteral("+ %1%2*(%3*%3-%4*%4)")
-                 .arg(c / (2 * l0H) >= 0 ? QStringLiteral("+") : QString(), Num(c / (2 * l0H)), pos, neg);
+                 .arg(c / (2 * l0H) >= 0 ? QStringLiteral("+") : QString(), Netlist(c / (2 * l0H)), pos, neg);
   }
   lines << QStringLiteral("CPHI phi pc %1").arg(Exact(l0H));
   lines << QStringLiteral("VC pc 0 0");

@@ -20,7 +20,7 @@ using gb::data::TLossPoint;
 using gb::data::TRealPoint;
 using gb::data::TSteinmetzRange;
 
-QString Num(double v) { return QString::number(v, 'g', 6); }
+QString Figure(double v) { return QString::number(v, 'g', 6); }
 
 // Four significant digits, as the catalogue rounds its loss figures.
 double Round4(double v) {
@@ -45,9 +45,9 @@ void CheckCurve(TMaterialCheck& c, const std::vector<TRealPoint>& points, const 
       c.faults << QStringLiteral("%1, row %2: %3 must rise from row to row (%4 after %5).")
                       .arg(field)
                       .arg(row)
-                      .arg(x, Num(p.X), Num(points[i - 1].X));
+                      .arg(x, Figure(p.X), Figure(points[i - 1].X));
     if (positive && !(p.Y > 0))
-      c.faults << QStringLiteral("%1, row %2: %3 must be above 0 (%4).").arg(field).arg(row).arg(y, Num(p.Y));
+      c.faults << QStringLiteral("%1, row %2: %3 must be above 0 (%4).").arg(field).arg(row).arg(y, Figure(p.Y));
   }
 }
 
@@ -133,18 +133,18 @@ TMaterialCheck CheckUserMaterial(const TUserMaterial& m) {
       c.faults << QStringLiteral("%1: not a number.").arg(QString::fromUtf8(f.caption));
     else if (v != 0 && (v < f.minimum || v > f.maximum))
       c.faults << QStringLiteral("%1: %2 is outside %3 … %4%5 (0 or empty: not given).")
-                      .arg(QString::fromUtf8(f.caption), Num(v), Num(f.minimum), Num(f.maximum), unit);
+                      .arg(QString::fromUtf8(f.caption), Figure(v), Figure(f.minimum), Figure(f.maximum), unit);
   }
   if (m.fmin > 0 && m.fmax > 0 && m.fmin > m.fmax)
-    c.faults << QStringLiteral("f min (optimum range): %1 kHz is above f max (%2 kHz).").arg(Num(m.fmin), Num(m.fmax));
+    c.faults << QStringLiteral("f min (optimum range): %1 kHz is above f max (%2 kHz).").arg(Figure(m.fmin), Figure(m.fmax));
   if (m.steinmetzTmin != 0 && m.steinmetzTmax != 0 && m.steinmetzTmin > m.steinmetzTmax)
     c.faults << QStringLiteral("T min of the Steinmetz table: above T max.");
   if (m.Bs25 > 0 && m.Bs100 > m.Bs25)
     c.warnings << QStringLiteral("Bs at 100 °C (%1 mT) is above Bs at 25 °C (%2 mT): a ferrite saturates lower when hot.")
-                      .arg(Num(m.Bs100), Num(m.Bs25));
+                      .arg(Figure(m.Bs100), Figure(m.Bs25));
   if (m.Tc != 0 && (m.Tc < 80 || m.Tc > 350))
     c.warnings << QStringLiteral("Tc = %1 °C lies outside 80 … 350 °C, where ferrites have their Curie point.")
-                      .arg(Num(m.Tc));
+                      .arg(Figure(m.Tc));
 
   CheckCurve(c, m.muiT, QStringLiteral("µi(T)"), QStringLiteral("T"), QStringLiteral("µi"), true, true);
   CheckCurve(c, m.muaB25, QStringLiteral("µa(B) at 25 °C"), QStringLiteral("B"), QStringLiteral("µa"), true, true);
@@ -179,13 +179,13 @@ TMaterialCheck CheckUserMaterial(const TUserMaterial& m) {
       c.faults << QStringLiteral("%1, row %2: f must rise from row to row (%3 after %4).")
                       .arg(cp)
                       .arg(row)
-                      .arg(Num(p.f), Num(m.complex[i - 1].f));
-    if (p.mu2 < 0) c.faults << QStringLiteral("%1, row %2: µ'' must not be negative (%3).").arg(cp).arg(row).arg(Num(p.mu2));
+                      .arg(Figure(p.f), Figure(m.complex[i - 1].f));
+    if (p.mu2 < 0) c.faults << QStringLiteral("%1, row %2: µ'' must not be negative (%3).").arg(cp).arg(row).arg(Figure(p.mu2));
     if (p.mu1 < 0)
       c.warnings << QStringLiteral("%1, row %2: µ' is negative (%3): right only past a resonance.")
                         .arg(cp)
                         .arg(row)
-                        .arg(Num(p.mu1));
+                        .arg(Figure(p.mu1));
   }
 
   // Losses: a table or the law, not both.
@@ -201,7 +201,7 @@ TMaterialCheck CheckUserMaterial(const TUserMaterial& m) {
       continue;
     }
     if (!(p.f > 0) || !(p.B > 0)) c.faults << QStringLiteral("%1, row %2: f and B must be above 0.").arg(lt).arg(row);
-    if (!(p.pv > 0)) c.faults << QStringLiteral("%1, row %2: Pv must be above 0 (%3).").arg(lt).arg(row).arg(Num(p.pv));
+    if (!(p.pv > 0)) c.faults << QStringLiteral("%1, row %2: Pv must be above 0 (%3).").arg(lt).arg(row).arg(Figure(p.pv));
     const auto key = std::make_tuple(p.f, p.B, p.T);
     if (const auto it = seen.find(key); it != seen.end())
       c.faults << QStringLiteral("%1, row %2: f, B, T as in row %3.").arg(lt).arg(row).arg(it->second);
@@ -220,7 +220,7 @@ TMaterialCheck CheckUserMaterial(const TUserMaterial& m) {
         c.warnings << QStringLiteral("%1, row %2: Pv falls with %3 (%4 kW/m3 after %5 in row %6).")
                           .arg(lt)
                           .arg(j + 1)
-                          .arg(alongF ? QStringLiteral("f") : QStringLiteral("B"), Num(b.pv), Num(a.pv))
+                          .arg(alongF ? QStringLiteral("f") : QStringLiteral("B"), Figure(b.pv), Figure(a.pv))
                           .arg(i + 1);
     }
   const QString sc = QStringLiteral("Steinmetz coefficients");
@@ -243,7 +243,7 @@ TMaterialCheck CheckUserMaterial(const TUserMaterial& m) {
     const double ratio = m.muaB25.front().Y / m.mui;
     if (ratio < 0.7 || ratio > 1.0 / 0.7)
       c.warnings << QStringLiteral("µa(B) at 25 °C starts at %1 (B = %2 mT), far from µi = %3.")
-                        .arg(Num(m.muaB25.front().Y), Num(m.muaB25.front().X), Num(m.mui));
+                        .arg(Figure(m.muaB25.front().Y), Figure(m.muaB25.front().X), Figure(m.mui));
   }
   const double bs = m.Bs25 > 0 ? m.Bs25 : m.Bs100;
   if (!m.complex.empty() && bs > 0) {
@@ -256,7 +256,7 @@ TMaterialCheck CheckUserMaterial(const TUserMaterial& m) {
     if (peak->mu2 > 0 && product > limit)
       c.warnings << QStringLiteral("Snoek's limit: (µi − 1)·f at the µ'' peak (%1 kHz) is %2 GHz, above "
                                    "(2/3)·γ/2π·Bs = %3 GHz. Check µi, the frequencies or Bs.")
-                        .arg(Num(peak->f), Num(product / 1e9), Num(limit / 1e9));
+                        .arg(Figure(peak->f), Figure(product / 1e9), Figure(limit / 1e9));
   }
   return c;
 }
@@ -387,13 +387,13 @@ QString CompleteLossReference(TUserMaterial& m, const TMaterialTables& t) {
   if (!(pv > 0))
     return QStringLiteral("No loss reference point: give Pv with its f, B and T (the loss table has no value at %1 kHz, "
                           "%2 mT, %3 °C). Without it the loss pages and \"Ptrans\" do not list the material.")
-        .arg(Num(f), Num(B), Num(T));
+        .arg(Figure(f), Figure(B), Figure(T));
   m.Pv = pv;
   m.f = f;
   m.B = B;
   m.T = T;
   return QStringLiteral("Loss reference point taken from the loss table: Pv = %1 kW/m3 at %2 kHz, %3 mT, %4 °C.")
-      .arg(Num(pv), Num(f), Num(B), Num(T));
+      .arg(Figure(pv), Figure(f), Figure(B), Figure(T));
 }
 
 TUserMaterial ReadMaterialAsEntered(const gb::data::TDm& dm, const QString& name) {

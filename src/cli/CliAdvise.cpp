@@ -20,8 +20,6 @@ namespace {
 using gb::calc::TAdviserMode;
 using gb::magnetics::RoundHalfEven;
 
-const char* const kConverterNames[] = {"push-pull", "single-ended", "flyback"};
-
 // Shown figures: rounded as the adviser's table shows them.
 QJsonValue Rounded(double v, int decimals) { return RoundHalfEven(v, decimals); }
 QJsonValue Rounded(const std::optional<double>& v, int decimals) {
@@ -37,7 +35,7 @@ QStringList List(const Options& o, const QString& name) {
   return items;
 }
 
-double Required(const Options& o, const QString& mode, const QString& name) {
+double RequiredFor(const Options& o, const QString& mode, const QString& name) {
   const std::optional<double> v = o.Number(name);
   if (!v) throw Refused(QStringLiteral("advise %1: --%2 is required (see advise --help)").arg(mode, name));
   return *v;
@@ -217,10 +215,10 @@ Output Advise(gb::data::TDm& dm, const QStringList& args) {
       if (o.Has(name)) throw Refused(QStringLiteral("advise inductor: --%1 belongs to advise transformer").arg(name));
     in.mode = TAdviserMode::kInductor;
     auto& r = in.inductor;
-    r.L = Required(o, mode, "l");
-    r.Idc = Required(o, mode, "idc");
+    r.L = RequiredFor(o, mode, "l");
+    r.Idc = RequiredFor(o, mode, "idc");
     r.ripple = o.Number("ripple", 0);
-    r.f = Required(o, mode, "f");
+    r.f = RequiredFor(o, mode, "f");
     r.duty = o.Number("duty", 0.5);
     r.drop = o.Number("drop", 10);
     r.Ta = o.Number("ta", 40);
@@ -233,19 +231,17 @@ Output Advise(gb::data::TDm& dm, const QStringList& args) {
       if (o.Has(name)) throw Refused(QStringLiteral("advise transformer: --%1 belongs to advise inductor").arg(name));
     in.mode = TAdviserMode::kTransformer;
     auto& r = in.transformer;
-    r.P = Required(o, mode, "p");
-    r.f = Required(o, mode, "f");
+    r.P = RequiredFor(o, mode, "p");
+    r.f = RequiredFor(o, mode, "f");
     if (!o.Has("converter")) throw Refused("advise transformer: --converter is required (see advise --help)");
-    r.converter = -1;
-    for (int i = 0; i < 3; ++i)
-      if (o.Text("converter") == QLatin1String(kConverterNames[i])) r.converter = i;
+    r.converter = TransformerConverterItem(o.Text("converter"));
     if (r.converter < 0)
       throw Refused(QStringLiteral("advise transformer: --converter must be push-pull, single-ended or flyback, not '%1'")
                         .arg(Excerpt(o.Text("converter"))));
     r.Ta = o.Number("ta", 40);
     r.dT = o.Number("dt", 40);
     r.fCu = o.Number("fcu", 0.4);
-    inputs = QJsonObject{{"p", r.P},   {"f", r.f},   {"converter", kConverterNames[r.converter]},
+    inputs = QJsonObject{{"p", r.P},   {"f", r.f},   {"converter", kTransformerConverterNames[r.converter]},
                          {"ta", r.Ta}, {"dt", r.dT}, {"fcu", r.fCu}};
   } else {
     throw Refused(QStringLiteral("advise: unknown kind '%1': inductor or transformer").arg(Excerpt(mode)));

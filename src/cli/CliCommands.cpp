@@ -31,9 +31,7 @@ namespace {
 const QStringList kSelectionOptions{"core", "material"};
 const QStringList kVariantFlags{"low-profile", "with-hole"};
 
-QByteArray Json(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Indented); }
 
-QJsonValue Number(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
 QJsonArray Warnings(const gb::calc::TWarnings& warnings) {
   QJsonArray array;
@@ -111,7 +109,7 @@ Output Cores(gb::data::TDm& dm, const QStringList& args) {
     core.insert("withHoleVariant", hole);
     cores.append(core);
   }
-  return {Json(QJsonObject{{"command", "cores"}, {"page", page}, {"cores", cores}}), kExitOk};
+  return {IndentedJson(QJsonObject{{"command", "cores"}, {"page", page}, {"cores", cores}}), kExitOk};
 }
 
 Output Materials(gb::data::TDm& dm, const QStringList& args) {
@@ -128,7 +126,7 @@ Output Materials(gb::data::TDm& dm, const QStringList& args) {
     row.insert("user", list.ValueAt(i, "UserMaterial").toInt() == 1);
     materials.append(row);
   }
-  return {Json(QJsonObject{{"command", "materials"}, {"page", page}, {"materials", materials}}), kExitOk};
+  return {IndentedJson(QJsonObject{{"command", "materials"}, {"page", page}, {"materials", materials}}), kExitOk};
 }
 
 Output Core(gb::data::TDm& dm, const QStringList& args) {
@@ -142,7 +140,7 @@ Output Core(gb::data::TDm& dm, const QStringList& args) {
     if (variants.IsEmpty()) throw Refused(QStringLiteral("unknown core '%1'").arg(Excerpt(name)));
     throw Refused(QStringLiteral("core '%1' has no such variant").arg(Excerpt(name)));
   }
-  return {Json(QJsonObject{{"command", "core"}, {"core", RowJson(variants, 0, variants.FieldNames())}}), kExitOk};
+  return {IndentedJson(QJsonObject{{"command", "core"}, {"core", RowJson(variants, 0, variants.FieldNames())}}), kExitOk};
 }
 
 Output Material(gb::data::TDm& dm, const QStringList& args) {
@@ -152,7 +150,7 @@ Output Material(gb::data::TDm& dm, const QStringList& args) {
   list.ApplyFilter(QString());
   if (!list.Locate("Name", QVariant(o.Positional().first())))
     throw Refused(QStringLiteral("unknown material '%1'").arg(Excerpt(o.Positional().first())));
-  return {Json(QJsonObject{{"command", "material"},
+  return {IndentedJson(QJsonObject{{"command", "material"},
                            {"material", RowJson(list, list.CurrentIndex(), list.FieldNames())}}),
           kExitOk};
 }
@@ -194,7 +192,7 @@ Output Al(gb::data::TDm& dm, const QStringList& args) {
                                         : QJsonObject{{"l", in.neAlL}, {"turns", in.neLN}}}};
   auto group = [](const gb::calc::TAlGroupResult& g, const char* resultName) -> QJsonValue {
     if (!g.result && !g.mue) return QJsonValue(QJsonValue::Null);
-    return QJsonObject{{resultName, Number(g.result)}, {"mue", Number(g.mue)}};
+    return QJsonObject{{resultName, JsonNumber(g.result)}, {"mue", JsonNumber(g.mue)}};
   };
   // A group is listed when it was asked for; a null group has its reason
   // under "warnings".
@@ -206,7 +204,7 @@ Output Al(gb::data::TDm& dm, const QStringList& args) {
   doc.insert("inputs", inputs);
   doc.insert("results", results);
   doc.insert("warnings", Warnings(r.warnings));
-  return {Json(doc), kExitOk};
+  return {IndentedJson(doc), kExitOk};
 }
 
 Output UeT(gb::data::TDm& dm, const QStringList& args) {
@@ -251,10 +249,10 @@ Output UeT(gb::data::TDm& dm, const QStringList& args) {
   QJsonObject doc = SelectionJson(sel, {"N", "le"}, {"N"});
   doc.insert("command", "uet");
   doc.insert("inputs", inputs);
-  doc.insert("results", QJsonObject{{"mue25", Number(r.mue25)}, {"chartTitle", gb::calc::UeTChartTitle(in.relative)}});
+  doc.insert("results", QJsonObject{{"mue25", JsonNumber(r.mue25)}, {"chartTitle", gb::calc::UeTChartTitle(in.relative)}});
   doc.insert("curve", curve);
   doc.insert("warnings", Warnings(r.warnings));
-  return {Json(doc), kExitOk};
+  return {IndentedJson(doc), kExitOk};
 }
 
 struct CommandInfo {

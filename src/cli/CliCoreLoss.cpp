@@ -35,9 +35,8 @@ const char* const kCoreLossHelp =
 
 namespace {
 
-const QStringList kConverterNames{"sinusoidal", "pushpull", "cont-flyback", "discont-flyback", "zcs", "zvs"};
+const QStringList kCoreLossConverterNames{"sinusoidal", "pushpull", "cont-flyback", "discont-flyback", "zcs", "zvs"};
 
-QJsonValue Num(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
 // A value of one of the page's fixed lists, as the list writes it.
 QString ListValue(const Options& o, const QString& name, const QStringList& items) {
@@ -62,10 +61,10 @@ Output CoreLoss(gb::data::TDm& dm, const QStringList& args) {
   Options o("coreloss", args, {"material", "converter", "f", "b", "t", "duty", "extinction", "x"}, {});
   o.SetRanges(gb::calc::kCoreLossRanges);
   gb::calc::TCoreLossInputs in;
-  const QString converter = o.Has("converter") ? o.Text("converter") : kConverterNames.first();
-  in.converter = static_cast<int>(kConverterNames.indexOf(converter));
+  const QString converter = o.Has("converter") ? o.Text("converter") : kCoreLossConverterNames.first();
+  in.converter = static_cast<int>(kCoreLossConverterNames.indexOf(converter));
   if (in.converter < 0)
-    throw Refused(QStringLiteral("coreloss: --converter must be one of %1").arg(kConverterNames.join(", ")));
+    throw Refused(QStringLiteral("coreloss: --converter must be one of %1").arg(kCoreLossConverterNames.join(", ")));
   if (o.Has("extinction") && in.converter != gb::calc::kDiscontFlyback)
     throw Refused("coreloss: --extinction goes with --converter discont-flyback");
   in.f = ListValue(o, "f", gb::calc::SinFrequencies());
@@ -91,7 +90,7 @@ Output CoreLoss(gb::data::TDm& dm, const QStringList& args) {
   o.RefuseInput(gb::calc::CheckCoreLossInput(in));
   const gb::calc::TCoreLossResults r = gb::calc::CalculateCoreLossDensity(dm, in);
 
-  QJsonObject inputs{{"converter", kConverterNames[in.converter]},
+  QJsonObject inputs{{"converter", kCoreLossConverterNames[in.converter]},
                      {"converterName", gb::calc::ConverterItems()[in.converter]},
                      {"f", gb::magnetics::dVal(in.f.toStdString())},
                      {"b", gb::magnetics::dVal(in.B.toStdString())},
@@ -105,11 +104,11 @@ Output CoreLoss(gb::data::TDm& dm, const QStringList& args) {
       {"command", "coreloss"},
       {"material", QJsonObject{{"Name", in.materialName}, {"N", in.materialN}}},
       {"inputs", inputs},
-      {"results", QJsonObject{{"r", Num(r.r)},
-                              {"ratio", Num(r.ratio)},
-                              {"pvConverter", Num(r.pvConverter)},
-                              {"pvSine", Num(r.pvSine)},
-                              {"pvIgse", Num(r.pvIgse)}}},
+      {"results", QJsonObject{{"r", JsonNumber(r.r)},
+                              {"ratio", JsonNumber(r.ratio)},
+                              {"pvConverter", JsonNumber(r.pvConverter)},
+                              {"pvSine", JsonNumber(r.pvSine)},
+                              {"pvIgse", JsonNumber(r.pvIgse)}}},
       {"curves", QJsonObject{{"coreLoss", CurveJson(r.lossCurve, gb::calc::SinXAxisItems()[in.xAxis], "Pv [kW/m3]")},
                              {"dutyCycle", CurveJson(r.dutyCurve, "Duty cycle", "r^x-1")}}},
       {"warnings", warnings}};

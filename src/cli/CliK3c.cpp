@@ -32,7 +32,6 @@ const char* const kK3cHelp =
 
 namespace {
 
-QJsonValue Num(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
 void Ratio(const Options& o, double& n1, double& n2) {
   if (!o.Has(QStringLiteral("ratio"))) return;
@@ -89,8 +88,8 @@ Output K3c(gb::data::TDm& dm, const QStringList& args) {
   const bool derived = in.input1 ? r.group2.has_value() : r.group1.has_value();
   std::optional<gb::calc::THarmGroup1> g1 = in.input1 ? std::optional(in.g1) : r.group1;
   std::optional<gb::calc::THarmGroup2> g2 = in.input1 ? r.group2 : std::optional(in.g2);
-  QJsonObject results{{"k3c", derived ? Num(r.k3c) : QJsonValue(QJsonValue::Null)}};
-  auto put = [&results](const char* name, const std::optional<double>& v) { results.insert(name, Num(v)); };
+  QJsonObject results{{"k3c", derived ? JsonNumber(r.k3c) : QJsonValue(QJsonValue::Null)}};
+  auto put = [&results](const char* name, const std::optional<double>& v) { results.insert(name, JsonNumber(v)); };
   put("n1", g2 ? std::optional(g2->N1) : std::nullopt);
   put("n2", g2 ? std::optional(g2->N2) : std::nullopt);
   put("al", g2 ? std::optional(g2->Al) : std::nullopt);

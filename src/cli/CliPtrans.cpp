@@ -13,15 +13,12 @@ namespace gb::cli {
 namespace {
 
 constexpr int kPtransPage = 3;
-const char* const kConverterNames[] = {"push-pull", "single-ended", "flyback"};
 
-QJsonValue Number(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
 int ConverterItem(const Options& o) {
   if (!o.Has("converter")) return 0;
   const QString name = o.Text("converter");
-  for (int i = 0; i < 3; ++i)
-    if (name == QLatin1String(kConverterNames[i])) return i;
+  if (const int item = TransformerConverterItem(name); item >= 0) return item;
   throw Refused(QStringLiteral("ptrans: --converter must be push-pull, single-ended or flyback, not '%1'").arg(name));
 }
 
@@ -67,14 +64,14 @@ Output Ptrans(gb::data::TDm& dm, const QStringList& args) {
   for (const char* f : {"N", "Ae", "le", "An", "Ln"}) core.insert(f, sel.core.Number(f));
   QJsonObject material{{"Name", sel.material.Text("Name")}};
   for (const char* f : {"N", "Pv", "f", "B", "Bs25", "dT"}) material.insert(f, sel.material.Number(f));
-  const QJsonObject inputs{{"rth", in.nePRth},   {"f", in.nePFreq},     {"converter", kConverterNames[in.rgPConverterType]},
+  const QJsonObject inputs{{"rth", in.nePRth},   {"f", in.nePFreq},     {"converter", kTransformerConverterNames[in.rgPConverterType]},
                            {"fcu", in.nePTfCu},  {"racRdc", in.neRacRdc}, {"dtcu", in.nePTCu},
                            {"dtfe", in.nePTFe}};
   const QJsonObject doc{{"command", "ptrans"},
                         {"core", core},
                         {"material", material},
                         {"inputs", inputs},
-                        {"results", QJsonObject{{"dB", Number(r.dB)}, {"J", Number(r.J)}, {"P", Number(r.P)}}},
+                        {"results", QJsonObject{{"dB", JsonNumber(r.dB)}, {"J", JsonNumber(r.J)}, {"P", JsonNumber(r.P)}}},
                         {"warnings", warnings}};
   return {QJsonDocument(doc).toJson(QJsonDocument::Indented), kExitOk};
 }

@@ -1,12 +1,24 @@
 #include "CliSelection.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <iterator>
 
 #include "calc/PageFilters.h"
 #include "data/TDm.h"
 #include "magnetics/Numeric.h"
 
 namespace gb::cli {
+
+QByteArray IndentedJson(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Indented); }
+
+QJsonValue JsonNumber(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
+
+int TransformerConverterItem(const QString& name) {
+  for (int i = 0; i < int(std::size(kTransformerConverterNames)); ++i)
+    if (name == QLatin1String(kTransformerConverterNames[i])) return i;
+  return -1;
+}
 
 QString Excerpt(const QString& text) {
   constexpr int kLongest = 40;

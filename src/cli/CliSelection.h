@@ -1,6 +1,8 @@
 // Command-line arguments and the core/material selection of the CLI.
 #pragma once
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -33,6 +35,18 @@ class Refused : public std::runtime_error {
 // characters (line breaks, terminal escapes) become "?", and a long text is
 // cut to its beginning and "...".
 QString Excerpt(const QString& text);
+
+// A JSON document as the commands print it (indented).
+QByteArray IndentedJson(const QJsonObject& object);
+
+// A figure in the JSON output: null when the page has none (its warning says why).
+QJsonValue JsonNumber(const std::optional<double>& v);
+
+// The transformer's converters as ptrans and advise name them, in the order
+// of the page's list.
+inline constexpr const char* kTransformerConverterNames[] = {"push-pull", "single-ended", "flyback"};
+// The item of the named converter in that list; -1 for a name it does not hold.
+int TransformerConverterItem(const QString& name);
 
 // Options of one subcommand: "--name value" pairs, "--flag" switches and
 // positional words.  Refused: unknown options, single-dash options, an

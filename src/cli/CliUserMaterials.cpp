@@ -46,7 +46,6 @@ const char kMaterialDeleteHelp[] =
 
 namespace {
 
-QByteArray Json(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Indented); }
 
 QJsonArray Strings(const QStringList& list) {
   QJsonArray array;
@@ -144,7 +143,7 @@ Output MaterialImport(gb::data::TDm& dm, const QStringList& args) {
   }
   doc.insert("unused", Strings(unused));
   doc.insert("warnings", Strings(warnings));
-  return {Json(doc), kExitOk};
+  return {IndentedJson(doc), kExitOk};
 }
 
 Output MaterialExport(gb::data::TDm& dm, const QStringList& args) {
@@ -176,7 +175,7 @@ Output MaterialExport(gb::data::TDm& dm, const QStringList& args) {
     }
     if (written.isEmpty()) warnings << QStringLiteral("%1 has no curves: nothing written").arg(m.name);
   }
-  return {Json(QJsonObject{{"command", "material-export"},
+  return {IndentedJson(QJsonObject{{"command", "material-export"},
                            {"name", m.name},
                            {"format", format},
                            {"files", Strings(written)},
@@ -196,7 +195,7 @@ Output MaterialDelete(gb::data::TDm& dm, const QStringList& args) {
                         : QStringLiteral("'%1' is none of your materials").arg(Excerpt(name)));
   }
   gb::data::DeleteUserMaterial(dm, name);
-  return {Json(QJsonObject{{"command", "material-delete"}, {"name", name}}), kExitOk};
+  return {IndentedJson(QJsonObject{{"command", "material-delete"}, {"name", name}}), kExitOk};
 }
 
 }  // namespace gb::cli

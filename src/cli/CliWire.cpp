@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kWirePage = 6;
 
-QJsonValue Number(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 // A resistance the page shows as 0 when it has none for the shown wire.
 QJsonValue Resistance(const std::optional<double>& v) { return v && *v > 0 ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
@@ -85,11 +84,11 @@ Output Wire(gb::data::TDm& dm, const QStringList& args) {
   }
   // Results after a refusal are not part of this calculation.
   const bool failed = !r.error.isEmpty();
-  const QJsonObject results{{"fw", Number(r.fw)},
+  const QJsonObject results{{"fw", JsonNumber(r.fw)},
                             {"wire", r.wire ? QJsonValue(*r.wire) : QJsonValue(QJsonValue::Null)},
                             {"d", r.wireLength > 0 ? QJsonValue(r.wireLength) : QJsonValue(QJsonValue::Null)},
                             {"rdc", failed ? QJsonValue(QJsonValue::Null) : Resistance(r.rdc)},
-                            {"dp", Number(r.dp)},
+                            {"dp", JsonNumber(r.dp)},
                             {"rac", Resistance(r.rac)}};
   QJsonObject coreJson{{"Kerntyp", o.Text("core")}, {"lowProfile", lowProfile}, {"withHole", withHole}};
   for (const char* f : {"N", "An", "hWickel", "Ln"}) coreJson.insert(f, core.Number(f));

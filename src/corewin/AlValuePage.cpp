@@ -31,7 +31,7 @@ namespace {
 // from 1 to 10⁶.  A fixed box range would be wider than all of these (the
 // largest ungapped AL of the catalogue against the air path of the smallest
 // core) and say less.
-gb::widgets::TNumEdit* NumEdit(const QString& name, double value, bool readOnly, QWidget* parent) {
+gb::widgets::TNumEdit* AlNumEdit(const QString& name, double value, bool readOnly, QWidget* parent) {
   auto* edit = new gb::widgets::TNumEdit(parent);
   edit->setObjectName(name);
   edit->SetReadOnlyResult(readOnly);
@@ -87,7 +87,7 @@ TAlValuePage::TAlValuePage(TCoreForm& form, QWidget* parent) : QWidget(parent), 
   QWidget* box3 = BuildGroup(g3, "gbAl3", "L - Al", "rgAlInput3", {"Al, N", "L, N"},
                              {"neAlL", "neLL", "nemueL", "lblAlL", "lblLL"});
   // The turns box sits under the input.
-  neLN_ = NumEdit("neLN", 0, false, box3);
+  neLN_ = AlNumEdit("neLN", 0, false, box3);
   connect(neLN_, &QLineEdit::textEdited, this, [this] {
     groups_[2].result->Clear();
     groups_[2].mue->Clear();
@@ -135,9 +135,9 @@ QWidget* TAlValuePage::BuildGroup(Group& g, const QString& name, const QString& 
   outer->addWidget(radio);
 
   auto* grid = new QGridLayout();
-  g.input = NumEdit(names[0], 0, false, box);
-  g.result = NumEdit(names[1], 0, true, box);
-  g.mue = NumEdit(names[2], 0, true, box);
+  g.input = AlNumEdit(names[0], 0, false, box);
+  g.result = AlNumEdit(names[1], 0, true, box);
+  g.mue = AlNumEdit(names[2], 0, true, box);
   g.inputLabel = new QLabel(g.labels[0][0], box);
   g.inputLabel->setObjectName(names[3]);
   g.inputLabel->setBuddy(g.input);

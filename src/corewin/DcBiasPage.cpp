@@ -35,7 +35,7 @@ using gb::widgets::TNumEdit;
 
 namespace {
 
-TNumEdit* NumEdit(const QString& name, const QString& caption, QWidget* parent) {
+TNumEdit* BiasNumEdit(const QString& name, const QString& caption, QWidget* parent) {
   auto* edit = new TNumEdit(parent);
   edit->setObjectName(name);
   edit->SetCaption(caption);
@@ -46,7 +46,7 @@ TNumEdit* NumEdit(const QString& name, const QString& caption, QWidget* parent) 
 }
 
 TNumEdit* Input(const QString& name, const QString& caption, double value, QWidget* parent) {
-  TNumEdit* edit = NumEdit(name, caption, parent);
+  TNumEdit* edit = BiasNumEdit(name, caption, parent);
   // The calculation refuses a value outside the input's accepted range with
   // the box's label and the range; the box itself refuses only a text that is
   // no number.
@@ -55,8 +55,8 @@ TNumEdit* Input(const QString& name, const QString& caption, double value, QWidg
   return edit;
 }
 
-TNumEdit* Result(const QString& name, const QString& caption, int decimals, QWidget* parent) {
-  TNumEdit* edit = NumEdit(name, caption, parent);
+TNumEdit* BiasResult(const QString& name, const QString& caption, int decimals, QWidget* parent) {
+  TNumEdit* edit = BiasNumEdit(name, caption, parent);
   edit->SetDecimals(decimals);
   edit->SetReadOnlyResult(true);
   QFont bold = edit->font();
@@ -102,10 +102,10 @@ TDcBiasPage::TDcBiasPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
   auto* outputs = new QGroupBox(QStringLiteral("Output data"), this);
   outputs->setObjectName(QStringLiteral("gbBiasOutput"));
   auto* outputForm = new QFormLayout(outputs);
-  neBiasS_ = Result(QStringLiteral("neBiasS"), QStringLiteral("s [mm]"), 2, outputs);
-  neBiasAl_ = Result(QStringLiteral("neBiasAl"), QStringLiteral("Al [nH]"), 0, outputs);
-  neBiasN_ = Result(QStringLiteral("neBiasN"), QStringLiteral("N"), 0, outputs);
-  neBiasMue_ = Result(QStringLiteral("neBiasMue"), QStringLiteral("µe"), 0, outputs);
+  neBiasS_ = BiasResult(QStringLiteral("neBiasS"), QStringLiteral("s [mm]"), 2, outputs);
+  neBiasAl_ = BiasResult(QStringLiteral("neBiasAl"), QStringLiteral("Al [nH]"), 0, outputs);
+  neBiasN_ = BiasResult(QStringLiteral("neBiasN"), QStringLiteral("N"), 0, outputs);
+  neBiasMue_ = BiasResult(QStringLiteral("neBiasMue"), QStringLiteral("µe"), 0, outputs);
   edtBiasD_ = new QLineEdit(outputs);
   edtBiasD_->setObjectName(QStringLiteral("edtBiasD"));
   edtBiasD_->setReadOnly(true);
@@ -175,7 +175,7 @@ TDcBiasPage::TDcBiasPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
   auto* plotForm = new QFormLayout(plot);
   neBiasPlotAl_ = Input(QStringLiteral("neBiasPlotAl"), QStringLiteral("Al [nH]"), 0, plot);
   neBiasPlotN_ = Input(QStringLiteral("neBiasPlotN"), QStringLiteral("N"), 0, plot);
-  neBiasPlotL_ = Result(QStringLiteral("neBiasPlotL"), QStringLiteral("L [mH]"), -1, plot);
+  neBiasPlotL_ = BiasResult(QStringLiteral("neBiasPlotL"), QStringLiteral("L [mH]"), -1, plot);
   neBiasPlotL_->SetValue(0);
   plotForm->addRow(QStringLiteral("Al [nH]"), neBiasPlotAl_);
   plotForm->addRow(QStringLiteral("N "), neBiasPlotN_);

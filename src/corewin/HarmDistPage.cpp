@@ -30,7 +30,7 @@ namespace gb::corewin {
 
 namespace {
 
-gb::widgets::TNumEdit* NumEdit(const char* name, const QString& caption, double value, QWidget* parent) {
+gb::widgets::TNumEdit* HarmNumEdit(const char* name, const QString& caption, double value, QWidget* parent) {
   auto* edit = new gb::widgets::TNumEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   // The calculation refuses a value outside the input's accepted range with
@@ -130,10 +130,10 @@ THarmDistPage::THarmDistPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   auto* circuit = new QGroupBox(QStringLiteral("Circuit conditions"), this);
   circuit->setObjectName(QStringLiteral("gbCircuit"));
   auto* cc = new QGridLayout(circuit);
-  neccFreq_ = NumEdit("neccFreq", QStringLiteral("f [kHz]"), 1, circuit);
-  neccRs_ = NumEdit("neccRs", QStringLiteral("R_S [Ω]"), 1, circuit);
-  neccVolt_ = NumEdit("neccVolt", QStringLiteral("U [Vrms]"), 1, circuit);
-  neccRl_ = NumEdit("neccRl", QStringLiteral("R_L [Ω]"), 1, circuit);
+  neccFreq_ = HarmNumEdit("neccFreq", QStringLiteral("f [kHz]"), 1, circuit);
+  neccRs_ = HarmNumEdit("neccRs", QStringLiteral("R_S [Ω]"), 1, circuit);
+  neccVolt_ = HarmNumEdit("neccVolt", QStringLiteral("U [Vrms]"), 1, circuit);
+  neccRl_ = HarmNumEdit("neccRl", QStringLiteral("R_L [Ω]"), 1, circuit);
   cbccTemp_ = new QComboBox(circuit);
   cbccTemp_->setObjectName(QStringLiteral("cbccTemp"));
   cbccTemp_->setEditable(true);
@@ -182,8 +182,8 @@ THarmDistPage::THarmDistPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   cbInput1_->setObjectName(QStringLiteral("cbInput1"));
   cbInput1_->setChecked(true);
   g1->addWidget(cbInput1_, 0, 0, 1, 4);
-  neInput1N1_ = NumEdit("neInput1N1", QStringLiteral("Turn ratio N1"), 1, gbInput1_);
-  neInput1N2_ = NumEdit("neInput1N2", QStringLiteral("Turn ratio N2"), 1, gbInput1_);
+  neInput1N1_ = HarmNumEdit("neInput1N1", QStringLiteral("Turn ratio N1"), 1, gbInput1_);
+  neInput1N2_ = HarmNumEdit("neInput1N2", QStringLiteral("Turn ratio N2"), 1, gbInput1_);
   neInput1N1_->setMinimumWidth(60);
   neInput1N2_->setMinimumWidth(60);
   auto* ratioLabel = new QLabel(QStringLiteral("Turn ratio N1:N2"), gbInput1_);
@@ -194,10 +194,10 @@ THarmDistPage::THarmDistPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   ratio->addWidget(new QLabel(QStringLiteral(" :"), gbInput1_));
   ratio->addWidget(neInput1N2_);
   g1->addLayout(ratio, 1, 1);
-  neInput1L1_ = NumEdit("neInput1L1", QStringLiteral("L1 (25°C) [mH]"), 1, gbInput1_);
-  neInput1R1_ = NumEdit("neInput1R1", QStringLiteral("R1 [Ω]"), 1, gbInput1_);
-  neInput1R2_ = NumEdit("neInput1R2", QStringLiteral("R2 [Ω]"), 1, gbInput1_);
-  neInput1fCu_ = NumEdit("neInput1fCu", QStringLiteral("fCu"), 0.5, gbInput1_);
+  neInput1L1_ = HarmNumEdit("neInput1L1", QStringLiteral("L1 (25°C) [mH]"), 1, gbInput1_);
+  neInput1R1_ = HarmNumEdit("neInput1R1", QStringLiteral("R1 [Ω]"), 1, gbInput1_);
+  neInput1R2_ = HarmNumEdit("neInput1R2", QStringLiteral("R2 [Ω]"), 1, gbInput1_);
+  neInput1fCu_ = HarmNumEdit("neInput1fCu", QStringLiteral("fCu"), 0.5, gbInput1_);
   AddRow(g1, 2, QStringLiteral("L1 (25°C) [mH]"), neInput1L1_);
   AddRow(g1, 3, QStringLiteral("R1 [Ω]"), neInput1R1_);
   AddRow(g1, 4, QStringLiteral("R2 [Ω]"), neInput1R2_);
@@ -212,9 +212,9 @@ THarmDistPage::THarmDistPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   cbInput2_ = new QCheckBox(QStringLiteral("Input Al, N1, N2"), gbInput2_);
   cbInput2_->setObjectName(QStringLiteral("cbInput2"));
   g2->addWidget(cbInput2_, 0, 0, 1, 2);
-  neInput2N1_ = NumEdit("neInput2N1", QStringLiteral("N1"), 1, gbInput2_);
-  neInput2N2_ = NumEdit("neInput2N2", QStringLiteral("N2"), 1, gbInput2_);
-  neInput2Al_ = NumEdit("neInput2Al", QStringLiteral("Al (25°C) [nH]"), 1, gbInput2_);
+  neInput2N1_ = HarmNumEdit("neInput2N1", QStringLiteral("N1"), 1, gbInput2_);
+  neInput2N2_ = HarmNumEdit("neInput2N2", QStringLiteral("N2"), 1, gbInput2_);
+  neInput2Al_ = HarmNumEdit("neInput2Al", QStringLiteral("Al (25°C) [nH]"), 1, gbInput2_);
   cbInput2D1_ = WireCombo("cbInput2D1", gbInput2_);
   cbInput2D2_ = WireCombo("cbInput2D2", gbInput2_);
   AddRow(g2, 1, QStringLiteral("N1"), neInput2N1_);

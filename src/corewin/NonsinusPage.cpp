@@ -35,7 +35,7 @@ QComboBox* List(const char* name, const QStringList& items, QWidget* parent) {
   return combo;
 }
 
-gb::widgets::TNumEdit* Result(const char* name, int decimals, QWidget* parent) {
+gb::widgets::TNumEdit* NonsinusResult(const char* name, int decimals, QWidget* parent) {
   auto* edit = new gb::widgets::TNumEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   edit->SetReadOnlyResult(true);
@@ -57,7 +57,7 @@ void AddResult(QVBoxLayout* layout, const QString& caption, gb::widgets::TNumEdi
   layout->addWidget(box);
 }
 
-void ShowResult(gb::widgets::TNumEdit* box, const std::optional<double>& value) {
+void ShowNonsinusResult(gb::widgets::TNumEdit* box, const std::optional<double>& value) {
   if (value)
     box->SetValue(*value);
   else
@@ -127,11 +127,11 @@ TNonsinusPage::TNonsinusPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   auto* result = new QGroupBox(QStringLiteral("Result"), this);
   result->setObjectName(QStringLiteral("gbSinResult"));
   auto* results = new QVBoxLayout(result);
-  neSinEqFreq_ = Result("neSinEqFreq", 2, result);
-  neSinCoreLossConv_ = Result("neSinCoreLossConv", 2, result);
-  neSinCoreLoss_ = Result("neSinCoreLoss", 1, result);
-  neSinCorePv_ = Result("neSinCorePv", 1, result);
-  neSinCoreLossIgse_ = Result("neSinCoreLossIgse", 1, result);
+  neSinEqFreq_ = NonsinusResult("neSinEqFreq", 2, result);
+  neSinCoreLossConv_ = NonsinusResult("neSinCoreLossConv", 2, result);
+  neSinCoreLoss_ = NonsinusResult("neSinCoreLoss", 1, result);
+  neSinCorePv_ = NonsinusResult("neSinCorePv", 1, result);
+  neSinCoreLossIgse_ = NonsinusResult("neSinCoreLossIgse", 1, result);
   AddResult(results, QStringLiteral("Ratio of equivalent sine freq. to operating freq.[r]"), neSinEqFreq_);
   AddResult(results,
             QStringLiteral("Ratio of core losses density of converter to losses with sinusoidal flux waveform"),
@@ -278,11 +278,11 @@ void TNonsinusPage::CalculateCoreLossDensity() {
   gb::widgets::BusyCursor busy;
   const gb::calc::TCoreLossResults r = gb::calc::CalculateCoreLossDensity(form_.Dm(), in);
   resultsFor_ = form_.MaterialKey();
-  ShowResult(neSinEqFreq_, r.r);
-  ShowResult(neSinCoreLossConv_, r.ratio);
-  ShowResult(neSinCoreLoss_, r.pvConverter);
-  ShowResult(neSinCorePv_, r.pvSine);
-  ShowResult(neSinCoreLossIgse_, r.pvIgse);
+  ShowNonsinusResult(neSinEqFreq_, r.r);
+  ShowNonsinusResult(neSinCoreLossConv_, r.ratio);
+  ShowNonsinusResult(neSinCoreLoss_, r.pvConverter);
+  ShowNonsinusResult(neSinCorePv_, r.pvSine);
+  ShowNonsinusResult(neSinCoreLossIgse_, r.pvIgse);
   for (const auto& w : r.warnings) gb::widgets::ShowWarning(w.text, this);
   for (const auto& [curve, chart] : {std::pair{&r.lossCurve, sinPvChart_}, std::pair{&r.dutyCurve, sinDutyCycleChart_}}) {
     if (!*curve) continue;

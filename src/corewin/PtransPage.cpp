@@ -26,7 +26,7 @@
 namespace gb::corewin {
 
 namespace {
-gb::widgets::TNumEdit* NumEdit(const QString& name, const QString& caption, const QString& hint, int decimals,
+gb::widgets::TNumEdit* PtransNumEdit(const QString& name, const QString& caption, const QString& hint, int decimals,
                                bool result, QWidget* parent) {
   auto* edit = new gb::widgets::TNumEdit(parent);
   edit->setObjectName(name);
@@ -52,12 +52,12 @@ TPtransPage::TPtransPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
   auto* inputs = new QGroupBox(QStringLiteral("Input data"), this);
   inputs->setObjectName(QStringLiteral("gbPInputData"));
   auto* grid = new QGridLayout(inputs);
-  nePRth_ = NumEdit("nePRth", "Rth [K/W]", QString(), -1, false, inputs);
-  nePFreq_ = NumEdit("nePFreq", "f [kHz]", "Enter the frequency of the converter", -1, false, inputs);
+  nePRth_ = PtransNumEdit("nePRth", "Rth [K/W]", QString(), -1, false, inputs);
+  nePFreq_ = PtransNumEdit("nePFreq", "f [kHz]", "Enter the frequency of the converter", -1, false, inputs);
   nePFreq_->SetValue(25);
-  nePTfCu_ = NumEdit("nePTfCu", "fCu", "Enter the copper space factor", -1, false, inputs);
+  nePTfCu_ = PtransNumEdit("nePTfCu", "fCu", "Enter the copper space factor", -1, false, inputs);
   nePTfCu_->SetValue(0.4);
-  neRacRdc_ = NumEdit("neRacRdc", "Rac/Rdc", QString(), -1, false, inputs);
+  neRacRdc_ = PtransNumEdit("neRacRdc", "Rac/Rdc", QString(), -1, false, inputs);
   neRacRdc_->SetValue(1);
   dbedtTmax_ = new QLineEdit(inputs);
   dbedtTmax_->setObjectName(QStringLiteral("dbedtTmax"));
@@ -65,8 +65,8 @@ TPtransPage::TPtransPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
   dbedtTmax_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   dbedtTmax_->setMinimumWidth(100);
   gb::widgets::DisableControl(dbedtTmax_);
-  nePTCu_ = NumEdit("nePTCu", "dTCu [K]", "Enter the temperature rise of the copper winding", -1, false, inputs);
-  nePTFe_ = NumEdit("nePTFe", "dTFe [K]", "Enter the temperature rise of the ferrite", -1, false, inputs);
+  nePTCu_ = PtransNumEdit("nePTCu", "dTCu [K]", "Enter the temperature rise of the copper winding", -1, false, inputs);
+  nePTFe_ = PtransNumEdit("nePTFe", "dTFe [K]", "Enter the temperature rise of the ferrite", -1, false, inputs);
 
   auto* converter = new QGroupBox(QStringLiteral("Converter type"), inputs);
   converter->setObjectName(QStringLiteral("rgPConverterType"));
@@ -108,9 +108,9 @@ TPtransPage::TPtransPage(TCoreForm& form, QWidget* parent) : QWidget(parent), fo
   auto* results = new QGroupBox(QStringLiteral("Result"), this);
   results->setObjectName(QStringLiteral("gbPResult"));
   auto* resultGrid = new QGridLayout(results);
-  nePdB_ = NumEdit("nePdB", "dB [mT]", "Gives the total flux density sweep", 2, true, results);
-  nePS_ = NumEdit("nePS", "J [A/mm2]", "Gives the current density", 1, true, results);
-  nePTrans_ = NumEdit("nePTrans", "Ptrans [W]", "Gives the transmissible power", 1, true, results);
+  nePdB_ = PtransNumEdit("nePdB", "dB [mT]", "Gives the total flux density sweep", 2, true, results);
+  nePS_ = PtransNumEdit("nePS", "J [A/mm2]", "Gives the current density", 1, true, results);
+  nePTrans_ = PtransNumEdit("nePTrans", "Ptrans [W]", "Gives the transmissible power", 1, true, results);
   const struct {
     const char* label;
     QWidget* edit;

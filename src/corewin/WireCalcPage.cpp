@@ -24,7 +24,7 @@
 namespace gb::corewin {
 
 namespace {
-gb::widgets::TNumEdit* NumEdit(const QString& name, const QString& caption, int decimals, bool result,
+gb::widgets::TNumEdit* WireNumEdit(const QString& name, const QString& caption, int decimals, bool result,
                                QWidget* parent) {
   auto* edit = new gb::widgets::TNumEdit(parent);
   edit->setObjectName(name);
@@ -58,21 +58,21 @@ TWireCalcPage::TWireCalcPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   box->setObjectName(QStringLiteral("gbWire"));
   auto* grid = new QGridLayout(box);
   // Layers and turns show the number as typed, the one the calculation uses.
-  neLayer_ = NumEdit(QStringLiteral("neLayer"), QStringLiteral("Layer"), -1, false, box);
+  neLayer_ = WireNumEdit(QStringLiteral("neLayer"), QStringLiteral("Layer"), -1, false, box);
   neLayer_->SetValue(1);
-  neNTotal_ = NumEdit(QStringLiteral("neNTotal"), QStringLiteral("N-total"), -1, false, box);
-  neFw_ = NumEdit(QStringLiteral("neFw"), QStringLiteral("fw [%]"), 0, true, box);
+  neNTotal_ = WireNumEdit(QStringLiteral("neNTotal"), QStringLiteral("N-total"), -1, false, box);
+  neFw_ = WireNumEdit(QStringLiteral("neFw"), QStringLiteral("fw [%]"), 0, true, box);
   edtWireD_ = new QLineEdit(box);
   edtWireD_->setObjectName(QStringLiteral("edtWireD"));
   edtWireD_->setReadOnly(true);
   edtWireD_->setFocusPolicy(Qt::ClickFocus);
   edtWireD_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   edtWireD_->setMinimumWidth(110);
-  neRdc_ = NumEdit(QStringLiteral("neRdc"), QStringLiteral("Rdc [Ω]"), 3, true, box);
-  neWireFreq_ = NumEdit(QStringLiteral("neWireFreq"), QStringLiteral("f [kHz]"), -1, false, box);
+  neRdc_ = WireNumEdit(QStringLiteral("neRdc"), QStringLiteral("Rdc [Ω]"), 3, true, box);
+  neWireFreq_ = WireNumEdit(QStringLiteral("neWireFreq"), QStringLiteral("f [kHz]"), -1, false, box);
   neWireFreq_->SetValue(10);
-  neDP_ = NumEdit(QStringLiteral("neDP"), QStringLiteral("d_p [mm]"), 3, true, box);
-  neRac_ = NumEdit(QStringLiteral("neRac"), QStringLiteral("Rac [Ω]"), 2, true, box);
+  neDP_ = WireNumEdit(QStringLiteral("neDP"), QStringLiteral("d_p [mm]"), 3, true, box);
+  neRac_ = WireNumEdit(QStringLiteral("neRac"), QStringLiteral("Rac [Ω]"), 2, true, box);
 
   const struct {
     const char* label;
@@ -146,7 +146,7 @@ void TWireCalcPage::DropStaleResults() {
 
 namespace {
 // A result with the decimals that show it (a small value keeps two significant digits).
-void ShowResult(gb::widgets::TNumEdit* box, double value, int decimals) {
+void ShowWireResult(gb::widgets::TNumEdit* box, double value, int decimals) {
   box->SetDecimals(gb::calc::DecimalsShown(value, decimals));
   box->SetValue(value);
 }
@@ -172,21 +172,21 @@ void TWireCalcPage::CalculateWire(bool interactive) {
   // Rdc of an earlier wire beside a new one, no Rac of 0 beside an Rdc).
   ClearResults();
   wireLength_ = r.wireLength;
-  if (r.fw) ShowResult(neFw_, *r.fw, 0);
+  if (r.fw) ShowWireResult(neFw_, *r.fw, 0);
   if (r.wire) edtWireD_->setText(*r.wire);
   if (r.fw || r.wire) resultsFor_ = form_.CoreKey();
   if (!r.error.isEmpty()) {
     gb::widgets::ReportFailure(r.error);
     return;
   }
-  if (r.rdc) ShowResult(neRdc_, *r.rdc, 3);
+  if (r.rdc) ShowWireResult(neRdc_, *r.rdc, 3);
   if (r.curve) {
     QXYSeries* series = gb::charts::AddNewSeries(chart_, gb::charts::kLineWithPoints, r.curve->title, r.curve->tag);
     chart_->AddPoints(series, r.curve->points);
   }
-  if (r.dp) ShowResult(neDP_, *r.dp, 3);
+  if (r.dp) ShowWireResult(neDP_, *r.dp, 3);
   if (r.rac) {
-    ShowResult(neRac_, *r.rac, 2);
+    ShowWireResult(neRac_, *r.rac, 2);
     racRdc_ = r.racRdc;  // none beside an Rac of 0 (not computed for the Rdc shown)
   }
   for (const auto& w : r.warnings) {

@@ -1,9 +1,12 @@
 // The storage layer's errors read from Qt SQL's error of a statement (the
-// catalogue library's part of DataErrors.h).
+// catalogue library's part of DataErrors.h), and one statement run with them.
+#include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <sqlite3.h>
 
 #include "DataErrors.h"
+#include "SqlStatements.h"
 
 namespace gb::data {
 
@@ -33,6 +36,14 @@ void ThrowIfUnreadable(const QSqlError& error) {
 void ThrowStorageError(const QSqlError& error) {
   ThrowIfUnreadable(error);
   throw DataError(ErrorText(error));
+}
+
+void ExecStatement(QSqlDatabase db, const QString& sql, const QVariantMap& params) {
+  QSqlQuery query(db);
+  if (!query.prepare(sql)) ThrowStorageError(query.lastError());
+  for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+    query.bindValue(QLatin1Char(':') + it.key(), it.value());
+  if (!query.exec()) ThrowStorageError(query.lastError());
 }
 
 }  // namespace gb::data

@@ -73,4 +73,6 @@ double TDataSet::Number(int row, const QString& field) const {
   return gb::magnetics::dVal(Text(row, field).toStdString());
 }
 
+double TDataSet::Number(int row, int field) const { return gb::magnetics::dVal(Text(row, field).toStdString()); }
+
 }  // namespace gb::data

@@ -39,6 +39,7 @@ class TDataSet {
   QString Text(int row, const QString& field) const { return Text(row, FieldIndexOrThrow(field)); }
   // The value read as a number (dVal of its text): NULL and text read as 0.
   double Number(int row, const QString& field) const;
+  double Number(int row, int field) const;
 
   bool IsBooleanField(int field) const { return booleanFields_[static_cast<std::size_t>(field)]; }
 

@@ -11,6 +11,7 @@
 #include "DataErrors.h"
 #include "NaturalOrder.h"
 #include "ProgramPlaces.h"
+#include "SqlStatements.h"
 #include "StartupTrace.h"
 #include "UserCores.h"
 
@@ -38,10 +39,6 @@ const QString kMaterialOrder = QStringLiteral("order by " GB_USER_KEY ", name co
 // The schema of gbx-user.db beside the catalogue, where the user cores stay
 // in gbx.db (run from a folder one can write to).
 const QString kMaterialSchema = QStringLiteral("usermaterials");
-
-QString QuoteIdentifier(const QString& name) {
-  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 
 }  // namespace
 

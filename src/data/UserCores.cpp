@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DataErrors.h"
+#include "SqlStatements.h"
 #include "TDm.h"
 
 namespace gb::data {
@@ -20,18 +21,6 @@ namespace {
 // The user database's own table: a name no catalogue table has, so that the
 // view's triggers can name it unqualified (SQLite allows no schema there).
 const QString kUserTable = QStringLiteral("UserKernform");
-
-QString Quoted(const QString& name) {
-  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-void Exec(QSqlDatabase db, const QString& sql, const QVariantMap& params = {}) {
-  QSqlQuery query(db);
-  if (!query.prepare(sql)) ThrowStorageError(query.lastError());
-  for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-    query.bindValue(QLatin1Char(':') + it.key(), it.value());
-  if (!query.exec()) ThrowStorageError(query.lastError());
-}
 
 std::vector<QVariant> Column(QSqlDatabase db, const QString& sql, const QVariantMap& params = {}) {
   QSqlQuery query(db);
@@ -175,7 +164,7 @@ QString PostUserCores(TDm& dm, QSqlTableModel& model) {
 }
 
 QString JournalMode(QSqlDatabase db, const QString& schema) {
-  const std::vector<QVariant> mode = Column(db, QStringLiteral("PRAGMA %1.journal_mode").arg(Quoted(schema)));
+  const std::vector<QVariant> mode = Column(db, QStringLiteral("PRAGMA %1.journal_mode").arg(QuoteIdentifier(schema)));
   return mode.empty() ? QString() : mode.front().toString().toLower();
 }
 
@@ -193,7 +182,7 @@ bool AttachUserDatabase(QSqlDatabase db, const QString& path, bool create) {
     if (!QDir().mkpath(file.absolutePath()))
       throw DataError(QStringLiteral("The folder %1 cannot be made").arg(file.absolutePath()));
   }
-  Exec(db, QStringLiteral("ATTACH DATABASE :path AS %1").arg(UserSchema()), {{QStringLiteral("path"), path}});
+  ExecStatement(db, QStringLiteral("ATTACH DATABASE :path AS %1").arg(UserSchema()), {{QStringLiteral("path"), path}});
   try {
     // A new file starts with the write-ahead log (an empty file takes it
     // before its first table).
@@ -211,7 +200,7 @@ bool AttachUserDatabase(QSqlDatabase db, const QString& path, bool create) {
       const QString definition = ddl.empty() ? QString() : ddl.front().toString();
       const qsizetype body = definition.indexOf(QLatin1Char('('));
       if (body < 0) throw DataError(QStringLiteral("no such table: Kernform"));
-      Exec(db, QStringLiteral("CREATE TABLE %1.%2 ").arg(UserSchema(), kUserTable) + definition.mid(body));
+      ExecStatement(db, QStringLiteral("CREATE TABLE %1.%2 ").arg(UserSchema(), kUserTable) + definition.mid(body));
       userColumns = columns;
     }
 
@@ -221,12 +210,12 @@ bool AttachUserDatabase(QSqlDatabase db, const QString& path, bool create) {
       bool present = false;
       for (const ColumnInfo& u : userColumns) present = present || u.name.compare(c.name, Qt::CaseInsensitive) == 0;
       if (!present)
-        Exec(db, QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
-                     .arg(UserSchema(), kUserTable, Quoted(c.name),
+        ExecStatement(db, QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
+                     .arg(UserSchema(), kUserTable, QuoteIdentifier(c.name),
                           plainType.match(c.type).hasMatch() ? c.type : QString()));
-      names << Quoted(c.name);
-      values << QStringLiteral("NEW.") + Quoted(c.name);
-      assignments << Quoted(c.name) + QStringLiteral(" = NEW.") + Quoted(c.name);
+      names << QuoteIdentifier(c.name);
+      values << QStringLiteral("NEW.") + QuoteIdentifier(c.name);
+      assignments << QuoteIdentifier(c.name) + QStringLiteral(" = NEW.") + QuoteIdentifier(c.name);
     }
     const QString list = names.join(QStringLiteral(", "));
 
@@ -236,7 +225,7 @@ bool AttachUserDatabase(QSqlDatabase db, const QString& path, bool create) {
     if (!Column(db, takenKeys).empty()) {
       TWriteTransaction transaction(db);
       for (const QVariant& n : Column(db, takenKeys))
-        Exec(db,
+        ExecStatement(db,
              QStringLiteral("UPDATE %1.%2 SET N = (SELECT MAX(m) FROM (SELECT MAX(N) AS m FROM main.Kernform "
                             "UNION ALL SELECT MAX(N) FROM %1.%2)) + 1 WHERE N = :n")
                  .arg(UserSchema(), kUserTable),
@@ -244,15 +233,15 @@ bool AttachUserDatabase(QSqlDatabase db, const QString& path, bool create) {
       transaction.Commit();
     }
 
-    Exec(db, QStringLiteral("CREATE TEMP VIEW Kernform AS SELECT %1 FROM main.Kernform UNION ALL SELECT %1 FROM %2.%3")
+    ExecStatement(db, QStringLiteral("CREATE TEMP VIEW Kernform AS SELECT %1 FROM main.Kernform UNION ALL SELECT %1 FROM %2.%3")
                  .arg(list, UserSchema(), kUserTable));
-    Exec(db, QStringLiteral("CREATE TEMP TRIGGER KernformInsert INSTEAD OF INSERT ON Kernform BEGIN "
+    ExecStatement(db, QStringLiteral("CREATE TEMP TRIGGER KernformInsert INSTEAD OF INSERT ON Kernform BEGIN "
                             "INSERT INTO %1 (%2) VALUES (%3); END")
                  .arg(kUserTable, list, values.join(QStringLiteral(", "))));
-    Exec(db, QStringLiteral("CREATE TEMP TRIGGER KernformUpdate INSTEAD OF UPDATE ON Kernform BEGIN "
+    ExecStatement(db, QStringLiteral("CREATE TEMP TRIGGER KernformUpdate INSTEAD OF UPDATE ON Kernform BEGIN "
                             "UPDATE %1 SET %2 WHERE N = OLD.N; END")
                  .arg(kUserTable, assignments.join(QStringLiteral(", "))));
-    Exec(db, QStringLiteral("CREATE TEMP TRIGGER KernformDelete INSTEAD OF DELETE ON Kernform BEGIN "
+    ExecStatement(db, QStringLiteral("CREATE TEMP TRIGGER KernformDelete INSTEAD OF DELETE ON Kernform BEGIN "
                             "DELETE FROM %1 WHERE N = OLD.N; END")
                  .arg(kUserTable));
   } catch (...) {

@@ -5,15 +5,12 @@
 #include <array>
 
 #include "DataErrors.h"
+#include "SqlStatements.h"
 #include "TDm.h"
 
 namespace gb::data {
 
 namespace {
-
-QString Quoted(const QString& name) {
-  return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 
 // A value column of a curve table: prefix + name + suffix, read from point
 // column `value` of the curve's rows.
@@ -69,23 +66,15 @@ QString ColumnName(const ValueColumn& v, const QString& name) {
 
 // ---- statements ----------------------------------------------------------
 
-void Exec(QSqlDatabase db, const QString& sql, const QVariantMap& params = {}) {
-  QSqlQuery query(db);
-  if (!query.prepare(sql)) ThrowStorageError(query.lastError());
-  for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-    query.bindValue(QLatin1Char(':') + it.key(), it.value());
-  if (!query.exec()) ThrowStorageError(query.lastError());
-}
-
 // A write transaction on the user materials' file alone: its write lock is
 // taken at once (by a write that changes nothing), so that a second program
 // waits for the first to commit.  Rolled back unless committed.
 class MaterialTransaction {
  public:
   MaterialTransaction(QSqlDatabase db, const QString& schema) : db_(db) {
-    Exec(db_, QStringLiteral("BEGIN"));
+    ExecStatement(db_, QStringLiteral("BEGIN"));
     open_ = true;
-    Exec(db_, QStringLiteral("DELETE FROM %1.UserMaterial WHERE 0").arg(schema));
+    ExecStatement(db_, QStringLiteral("DELETE FROM %1.UserMaterial WHERE 0").arg(schema));
   }
   ~MaterialTransaction() {
     if (open_) QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
@@ -93,7 +82,7 @@ class MaterialTransaction {
   MaterialTransaction(const MaterialTransaction&) = delete;
   MaterialTransaction& operator=(const MaterialTransaction&) = delete;
   void Commit() {
-    Exec(db_, QStringLiteral("COMMIT"));
+    ExecStatement(db_, QStringLiteral("COMMIT"));
     open_ = false;
   }
 
@@ -187,7 +176,7 @@ QString UserCurveSource(const QString& schema, const TUserMaterialEntry& materia
     for (const CurvePart* part : parts)
       for (const ValueColumn& v : part->values)
         columns << (part == own ? QLatin1String(v.value) : QStringLiteral("NULL")) + QStringLiteral(" AS ") +
-                       Quoted(ColumnName(v, material.name));
+                       QuoteIdentifier(ColumnName(v, material.name));
     selects << QStringLiteral("SELECT %1 FROM %2.UserMaterialCurve WHERE Material = %3 AND Curve = '%4'")
                    .arg(columns.join(QStringLiteral(", ")), schema, QString::number(material.id),
                         QLatin1String(own->curve));
@@ -291,16 +280,16 @@ void WriteUserMaterial(TDm& dm, const TUserMaterial& m, const TMaterialTables& t
     for (const TScalarColumn& c : ScalarColumns()) values.insert(QString::fromLatin1(c.column), m.*c.member);
     QStringList names, params, assignments;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-      names << Quoted(it.key());
+      names << QuoteIdentifier(it.key());
       params << QLatin1Char(':') + it.key();
-      assignments << Quoted(it.key()) + QStringLiteral(" = :") + it.key();
+      assignments << QuoteIdentifier(it.key()) + QStringLiteral(" = :") + it.key();
     }
     qint64 id = oldId;
     if (old) {
       values.insert(QStringLiteral("Id"), id);
-      Exec(db, QStringLiteral("UPDATE %1.UserMaterial SET %2 WHERE Id = :Id").arg(schema, assignments.join(", ")),
+      ExecStatement(db, QStringLiteral("UPDATE %1.UserMaterial SET %2 WHERE Id = :Id").arg(schema, assignments.join(", ")),
            values);
-      Exec(db, QStringLiteral("DELETE FROM %1.UserMaterialCurve WHERE Material = :Id").arg(schema),
+      ExecStatement(db, QStringLiteral("DELETE FROM %1.UserMaterialCurve WHERE Material = :Id").arg(schema),
            {{QStringLiteral("Id"), id}});
     } else {
       QSqlQuery insert(db);
@@ -351,8 +340,8 @@ void DeleteUserMaterial(TDm& dm, const QString& name) {
   {
     MaterialTransaction transaction(db, schema);
     const QVariantMap params{{QStringLiteral("id"), id}};
-    Exec(db, QStringLiteral("DELETE FROM %1.UserMaterialCurve WHERE Material = :id").arg(schema), params);
-    Exec(db, QStringLiteral("DELETE FROM %1.UserMaterial WHERE Id = :id").arg(schema), params);
+    ExecStatement(db, QStringLiteral("DELETE FROM %1.UserMaterialCurve WHERE Material = :id").arg(schema), params);
+    ExecStatement(db, QStringLiteral("DELETE FROM %1.UserMaterial WHERE Id = :id").arg(schema), params);
     transaction.Commit();
   }
   dm.ReloadUserMaterials();
@@ -361,8 +350,8 @@ void DeleteUserMaterial(TDm& dm, const QString& name) {
 // The tables of the user materials' file (made by TDm::PrepareUserMaterialWrite).
 QStringList UserMaterialTablesSql(const QString& schema) {
   QStringList columns;
-  for (const char* c : kTextColumns) columns << Quoted(QLatin1String(c)) + QStringLiteral(" TEXT");
-  for (const TScalarColumn& c : ScalarColumns()) columns << Quoted(QLatin1String(c.column)) + QStringLiteral(" float");
+  for (const char* c : kTextColumns) columns << QuoteIdentifier(QLatin1String(c)) + QStringLiteral(" TEXT");
+  for (const TScalarColumn& c : ScalarColumns()) columns << QuoteIdentifier(QLatin1String(c.column)) + QStringLiteral(" float");
   return {
       QStringLiteral("CREATE TABLE IF NOT EXISTS %1.UserMaterial (\n"
                      "  Id INTEGER PRIMARY KEY,\n"

@@ -31,14 +31,14 @@ QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-bool HaveDeliveredCatalogue() {
+bool ScreenshotToolHasCatalogue() {
   return QFile::exists(QFileInfo(QStringLiteral(GB_SCREENSHOT_PATH)).absolutePath() + QStringLiteral("/gbx.db"));
 }
 
 }  // namespace
 
 TEST(ScreenshotTool, ExportPastTheFileSizeLimitFailsWithAMessage) {
-  if (!HaveDeliveredCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
+  if (!ScreenshotToolHasCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
   for (const char* name : {"chart.txt", "chart.xlsx", "chart.xls", "chart.ods"}) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -51,7 +51,7 @@ TEST(ScreenshotTool, ExportPastTheFileSizeLimitFailsWithAMessage) {
 }
 
 TEST(ScreenshotTool, AnExportThatCannotBeWrittenIsReported) {
-  if (!HaveDeliveredCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
+  if (!ScreenshotToolHasCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const ToolRun run = RunTool({dir.filePath("shot.png"), "2", dir.filePath("no-such-folder/chart.txt")});

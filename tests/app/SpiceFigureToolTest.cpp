@@ -27,14 +27,14 @@ QByteArray Model(const QString& path) {
   return lines.join('\n');
 }
 
-bool HaveDeliveredCatalogue() {
+bool SpiceToolHasCatalogue() {
   return QFile::exists(QFileInfo(QStringLiteral(GB_SPICE_FIGURE_PATH)).absolutePath() + QStringLiteral("/gbx.db"));
 }
 
 }  // namespace
 
 TEST(SpiceFigureTool, TheWindowExportsWhatTheCliWritesAndTheFigureIsDrawn) {
-  if (!HaveDeliveredCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
+  if (!SpiceToolHasCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   QString err;

@@ -14,7 +14,7 @@ using gb::test::OpenCatalogue;
 namespace {
 // A core with Ae = le = 100 and An = 50 in KX1 (µi 2000, Bs 490/390 mT;
 // µa(B) at 25 °C: 2000, 2500, 3000 at 0, 100, 200 mT).
-TDcBiasInputs Inputs() {
+TDcBiasInputs DcBiasInputs() {
   TDcBiasInputs in;
   in.Ae = 100;
   in.le = 100;
@@ -34,7 +34,7 @@ TDcBiasInputs Inputs() {
 // passes the table's 200 mT).
 TEST(DcBias, WorkedDesignAndCurve) {
   OpenCatalogue c;
-  const TDcBiasResults r = CalculateDCBias(*c.dm, Inputs());
+  const TDcBiasResults r = CalculateDCBias(*c.dm, DcBiasInputs());
   EXPECT_TRUE(r.warnings.empty());
   ASSERT_TRUE(r.design);
   EXPECT_DOUBLE_EQ(r.design->s, 0.20);
@@ -70,7 +70,7 @@ TEST(DcBias, AxisChoicesOfTheFirstPoint) {
       {1, 3, 0.0714027, 99.9598925},   // µrev/µe [%], near 100 at the start
   };
   for (const Case& k : cases) {
-    TDcBiasInputs in = Inputs();
+    TDcBiasInputs in = DcBiasInputs();
     in.xAxis = k.x;
     in.yAxis = k.y;
     const TDcBiasResults r = CalculateDCBias(*c.dm, in);
@@ -82,7 +82,7 @@ TEST(DcBias, AxisChoicesOfTheFirstPoint) {
 
 TEST(DcBias, HundredDegreesReadsItsOwnColumnAndBs) {
   OpenCatalogue c;
-  TDcBiasInputs in = Inputs();
+  TDcBiasInputs in = DcBiasInputs();
   in.temperature = 1;  // Bs 390 mT, µa(0) = 2200: x0 = 1.818
   const TDcBiasResults r = CalculateDCBias(*c.dm, in);
   ASSERT_TRUE(r.design);
@@ -94,7 +94,7 @@ TEST(DcBias, HundredDegreesReadsItsOwnColumnAndBs) {
 
 TEST(DcBias, PlotGroupDrawsTheTypedCoreAndKeepsTheDesign) {
   OpenCatalogue c;
-  TDcBiasInputs in = Inputs();
+  TDcBiasInputs in = DcBiasInputs();
   in.copyToPlot = false;
   in.plotAl = 400;
   in.plotN = 200;
@@ -152,7 +152,7 @@ TEST(DcBias, RefusedInputs) {
        "neBiasPlotAl"},
   };
   for (const Case& k : cases) {
-    TDcBiasInputs in = Inputs();
+    TDcBiasInputs in = DcBiasInputs();
     k.change(in);
     const TDcBiasResults r = CalculateDCBias(*c.dm, in);
     ASSERT_EQ(r.warnings.size(), 1u) << k.what;
@@ -168,7 +168,7 @@ TEST(DcBias, RefusedInputs) {
 // run through negative permeabilities) is shown.
 TEST(DcBias, NegativeGapIsNotShown) {
   OpenCatalogue c;
-  TDcBiasInputs in = Inputs();
+  TDcBiasInputs in = DcBiasInputs();
   in.Idc = 0.1;
   const TDcBiasResults r = CalculateDCBias(*c.dm, in);
   ASSERT_EQ(r.warnings.size(), 1u);
@@ -197,7 +197,7 @@ TEST(DcBias, DesignsTheModelsDoNotHold) {
   OpenCatalogue c;
   // 8 A: the plain gap model puts the gap (4.79 mm) beyond the 3.5 mm the
   // fringe-flux model holds; the design is shown, with the warning.
-  TDcBiasInputs in = Inputs();
+  TDcBiasInputs in = DcBiasInputs();
   in.Idc = 8;
   TDcBiasResults r = CalculateDCBias(*c.dm, in);
   ASSERT_TRUE(r.design);
@@ -216,7 +216,7 @@ TEST(DcBias, DesignsTheModelsDoNotHold) {
   EXPECT_FALSE(r.curve);
 
   // 5000 turns (of the plot group) fit no wire of the table into An = 50 mm².
-  in = Inputs();
+  in = DcBiasInputs();
   in.copyToPlot = false;
   in.plotAl = 400;
   in.plotN = 5000;
@@ -228,7 +228,7 @@ TEST(DcBias, DesignsTheModelsDoNotHold) {
 
 TEST(DcBias, MaterialWithoutAmplitudePermeabilityColumn) {
   OpenCatalogue c;
-  TDcBiasInputs in = Inputs();
+  TDcBiasInputs in = DcBiasInputs();
   in.materialName = "NoCurve";
   EXPECT_THROW(CalculateDCBias(*c.dm, in), gb::data::NoDataError);
 }

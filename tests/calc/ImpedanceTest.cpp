@@ -18,7 +18,7 @@ struct Catalogue {
   }
 };
 
-TImpedanceInputs Inputs(int turns = 10) {
+TImpedanceInputs ImpedanceInputs(int turns = 10) {
   TImpedanceInputs in;
   in.Ae = 50;
   in.le = 100;
@@ -37,7 +37,7 @@ constexpr double kZ10 = 7.8957822, kZ100 = 79.0554696, kZ1000 = 671.1330993;
 TEST(Impedance, WorkedExampleCurve) {
   EXPECT_NEAR(ImpedanceAtRow(100, 2000, 100, 10, 100, 50), 79.06, 0.005);
   Catalogue c;
-  const TImpedanceResults r = CalculateImpedance(*c.dm, Inputs(), true);
+  const TImpedanceResults r = CalculateImpedance(*c.dm, ImpedanceInputs(), true);
   EXPECT_TRUE(r.warnings.empty());
   ASSERT_TRUE(r.curve);
   EXPECT_EQ(r.curve->title, QStringLiteral("KX1_R 50/100_N=10"));
@@ -52,7 +52,7 @@ TEST(Impedance, WorkedExampleCurve) {
   EXPECT_NEAR(r.largest, kZ1000, 1e-6);
 
   // Twice the turns, four times the impedance.
-  const TImpedanceResults r2 = CalculateImpedance(*c.dm, Inputs(20), true);
+  const TImpedanceResults r2 = CalculateImpedance(*c.dm, ImpedanceInputs(20), true);
   EXPECT_EQ(r2.curve->title, QStringLiteral("KX1_R 50/100_N=20"));
   for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(r2.curve->points[i].Y, 4 * r.curve->points[i].Y);
 }
@@ -72,7 +72,7 @@ TEST(Impedance, SingleFrequency) {
       {6000, std::nullopt},                           // above the table
   };
   for (const Case& k : cases) {
-    const TImpedanceResults r = CalculateImpedance(*c.dm, Inputs(), false, k.f);
+    const TImpedanceResults r = CalculateImpedance(*c.dm, ImpedanceInputs(), false, k.f);
     EXPECT_FALSE(r.curve);
     ASSERT_EQ(r.z.has_value(), k.z.has_value()) << k.f;
     if (k.z) {
@@ -83,25 +83,25 @@ TEST(Impedance, SingleFrequency) {
 
 TEST(Impedance, MissingData) {
   Catalogue c;
-  TImpedanceInputs in = Inputs();
+  TImpedanceInputs in = ImpedanceInputs();
   in.Ae = 0;
   TImpedanceResults r = CalculateImpedance(*c.dm, in, true);
   EXPECT_EQ(r.warnings, (TWarnings{{InvalidCoreInputData(kCoreAeLe), {}}}));
   EXPECT_FALSE(r.curve);
-  in = Inputs();
+  in = ImpedanceInputs();
   in.turnsShown = false;
   EXPECT_EQ(CalculateImpedance(*c.dm, in, true).warnings, (TWarnings{{InvalidCoreInputData(kCoreAeLe), {}}}));
 
   // No name, or a grade that is not current: nothing, silently.
   for (const char* name : {"", "KX9"}) {
-    in = Inputs();
+    in = ImpedanceInputs();
     in.materialName = name;
     r = CalculateImpedance(*c.dm, in, true);
     EXPECT_FALSE(r.curve) << name;
     EXPECT_TRUE(r.warnings.empty()) << name;
   }
   // A grade without complex-permeability columns.
-  in = Inputs();
+  in = ImpedanceInputs();
   in.materialName = "DUP";
   EXPECT_THROW(CalculateImpedance(*c.dm, in, true), gb::data::NoDataError);
 }

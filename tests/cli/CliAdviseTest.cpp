@@ -15,7 +15,7 @@ namespace {
 
 using gb::test::CliRun;
 
-bool Delivered() { return QFile::exists(QStringLiteral(GB_DELIVERED_CATALOGUE)); }
+using gb::test::HaveDeliveredCatalogue;
 CliRun Advise(const QStringList& args) {
   return gb::test::RunCli(QStringList{"--catalogue", QStringLiteral(GB_DELIVERED_CATALOGUE), "advise"} + args);
 }
@@ -31,7 +31,7 @@ const QStringList kTransformerFields{"rank", "core", "grade", "ptrans", "margin"
 }  // namespace
 
 TEST(CliAdvise, InductorJsonAndCsv) {
-  if (!Delivered()) GTEST_SKIP() << "no delivered catalogue in this build";
+  if (!HaveDeliveredCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
   const CliRun run = Advise(kChoke + QStringList{"--top", "5"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QJsonObject doc = run.Json();
@@ -98,7 +98,7 @@ TEST(CliAdvise, InductorJsonAndCsv) {
 }
 
 TEST(CliAdvise, TransformerJsonAndCsv) {
-  if (!Delivered()) GTEST_SKIP() << "no delivered catalogue in this build";
+  if (!HaveDeliveredCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
   const CliRun run = Advise(kFlyback + QStringList{"--families", "ETD,PQ", "--grades", "KX3"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QJsonObject doc = run.Json();
@@ -127,7 +127,7 @@ TEST(CliAdvise, TransformerJsonAndCsv) {
 }
 
 TEST(CliAdvise, NoDesignGivesTheFailureCounts) {
-  if (!Delivered()) GTEST_SKIP() << "no delivered catalogue in this build";
+  if (!HaveDeliveredCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
   const CliRun run = Advise(kChoke + QStringList{"--dt", "0.01"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QJsonObject doc = run.Json();
@@ -148,7 +148,7 @@ TEST(CliAdvise, NoDesignGivesTheFailureCounts) {
 }
 
 TEST(CliAdvise, RefusalsNameTheOption) {
-  if (!Delivered()) GTEST_SKIP() << "no delivered catalogue in this build";
+  if (!HaveDeliveredCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
   struct Case {
     QStringList args;
     int exitCode;
@@ -200,7 +200,7 @@ TEST(CliAdvise, RefusalsNameTheOption) {
 // whose wire table is gone, a refused number is still said as such, and only
 // a sound requirement meets the missing table.
 TEST(CliAdvise, NumbersAreRefusedBeforeTheCatalogueIsRead) {
-  if (!Delivered()) GTEST_SKIP() << "no delivered catalogue in this build";
+  if (!HaveDeliveredCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
   const QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("gbx.db"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(GB_DELIVERED_CATALOGUE), path));

@@ -11,9 +11,9 @@
 namespace {
 
 using CliResult = gb::test::CliRun;
+using gb::test::HaveDeliveredCatalogue;
 using gb::test::RunCli;
-
-CliResult Cli(const QStringList& args) { return RunCli(args); }
+using gb::test::RunCliOnDelivered;
 
 // The test catalogue with ηB for KX1 (1.2 at 25 °C, 0.8 at 100 °C).
 class CliK3c : public ::testing::Test {
@@ -23,15 +23,10 @@ class CliK3c : public ::testing::Test {
     catalogue_.Exec("INSERT INTO HBT (T, KX1) VALUES (25, 1.2), (100, 0.8)");
   }
   CliResult Call(const QStringList& args) {
-    return Cli(QStringList{"--catalogue", catalogue_.FilePath(), "k3c", "--core", "Q 100", "--material", "KX1"} + args);
+    return RunCli(QStringList{"--catalogue", catalogue_.FilePath(), "k3c", "--core", "Q 100", "--material", "KX1"} + args);
   }
   gb::test::TestCatalogue catalogue_;
 };
-
-bool Delivered() { return QFile::exists(QStringLiteral(GB_DELIVERED_CATALOGUE)); }
-CliResult OnDelivered(const QStringList& args) {
-  return Cli(QStringList{"--catalogue", QStringLiteral(GB_DELIVERED_CATALOGUE)} + args);
-}
 
 }  // namespace
 
@@ -113,7 +108,7 @@ TEST_F(CliK3c, WarningsAndRefusals) {
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(r.message))) << run.err.toStdString();
   }
   // A grade without hysteresis data: exit 3 with the page's message.
-  const CliResult dup = Cli({"--catalogue", catalogue_.FilePath(), "k3c", "--core", "Q 100", "--material", "DUP"});
+  const CliResult dup = RunCli({"--catalogue", catalogue_.FilePath(), "k3c", "--core", "Q 100", "--material", "DUP"});
   EXPECT_EQ(dup.exitCode, 3);
   EXPECT_TRUE(dup.err.contains("No material data available!")) << dup.err.toStdString();
 }
@@ -121,7 +116,7 @@ TEST_F(CliK3c, WarningsAndRefusals) {
 // Signal transformers as a textbook would wind them, on the delivered
 // catalogue: the hysteresis distortion lands between −90 and −30 dB.
 TEST(CliK3cDelivered, TextbookSignalTransformers) {
-  if (!Delivered()) GTEST_SKIP() << "no delivered catalogue in this build";
+  if (!HaveDeliveredCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
   const QStringList designs[] = {
       // 1:1 line transformer, 10 mH, 600 Ω, 1 V at 10 kHz.
       {"--core", "RM 10", "--material", "KX7", "--n1", "50", "--n2", "50", "--al", "4000", "--d1", "0.5", "--d2", "0.5",
@@ -140,7 +135,7 @@ TEST(CliK3cDelivered, TextbookSignalTransformers) {
        "0.5", "--f", "5", "--u", "0.5", "--rs", "600", "--rl", "600"},
   };
   for (const auto& d : designs) {
-    const CliResult run = OnDelivered(QStringList{"k3c"} + d);
+    const CliResult run = RunCliOnDelivered(QStringList{"k3c"} + d);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonValue k3c = run.Results()["k3c"];
     ASSERT_TRUE(k3c.isDouble()) << d.join(' ').toStdString();
@@ -150,7 +145,7 @@ TEST(CliK3cDelivered, TextbookSignalTransformers) {
 }
 
 TEST(CliCoreLossDelivered, ConvertersAndDutyCurves) {
-  if (!Delivered()) GTEST_SKIP() << "no delivered catalogue in this build";
+  if (!HaveDeliveredCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
   struct Case {
     QStringList args;
     double r;
@@ -166,7 +161,7 @@ TEST(CliCoreLossDelivered, ConvertersAndDutyCurves) {
   };
   for (const auto& c : cases) {
     const CliResult run =
-        OnDelivered(QStringList{"coreloss", "--material", "KX3", "--f", "100", "--b", "100", "--t", "100"} + c.args);
+        RunCliOnDelivered(QStringList{"coreloss", "--material", "KX3", "--f", "100", "--b", "100", "--t", "100"} + c.args);
     const std::string what = c.args.join(' ').toStdString();
     ASSERT_EQ(run.exitCode, 0) << what << run.err.toStdString();
     const QJsonObject r = run.Results();
@@ -180,14 +175,14 @@ TEST(CliCoreLossDelivered, ConvertersAndDutyCurves) {
       EXPECT_EQ(duty.toObject()["points"].toArray().size(), c.dutyPoints) << what;
     }
   }
-  const CliResult overB = OnDelivered({"coreloss", "--material", "KX3", "--x", "b"});
+  const CliResult overB = RunCliOnDelivered({"coreloss", "--material", "KX3", "--x", "b"});
   const QJsonObject curve = overB.Json()["curves"].toObject()["coreLoss"].toObject();
   EXPECT_EQ(curve["x"].toString(), QStringLiteral("B [mT]"));
   EXPECT_EQ(curve["title"].toString(), QStringLiteral("Sinusoidal;KX3;f=50[kHz];T=25[°C]"));
 }
 
 TEST(CliCoreLossDelivered, Refusals) {
-  if (!Delivered()) GTEST_SKIP() << "no delivered catalogue in this build";
+  if (!HaveDeliveredCatalogue()) GTEST_SKIP() << "no delivered catalogue in this build";
   struct Case {
     QStringList args;
     const char* message;
@@ -204,11 +199,11 @@ TEST(CliCoreLossDelivered, Refusals) {
       {{"--x", "h"}, "--x must be f, b or t"},
   };
   for (const auto& c : cases) {
-    const CliResult run = OnDelivered(QStringList{"coreloss", "--material", "KX3"} + c.args);
+    const CliResult run = RunCliOnDelivered(QStringList{"coreloss", "--material", "KX3"} + c.args);
     EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
     EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
   }
-  const CliResult other = OnDelivered({"coreloss", "--material", "KX1"});  // not a grade of the page
+  const CliResult other = RunCliOnDelivered({"coreloss", "--material", "KX1"});  // not a grade of the page
   EXPECT_EQ(other.exitCode, 2);
   EXPECT_TRUE(other.err.contains("materials --page 7")) << other.err.toStdString();
 }

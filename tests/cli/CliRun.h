@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -31,5 +32,15 @@ inline CliRun RunCli(const QStringList& args) {
 inline CliRun RunCli(const TestCatalogue& catalogue, const QStringList& args) {
   return RunCli(QStringList{"--catalogue", catalogue.FilePath()} + args);
 }
+
+#ifdef GB_DELIVERED_CATALOGUE
+// The catalogue built with the program, whether this build has it, and the
+// CLI run on it.
+inline QString DeliveredCatalogue() { return QStringLiteral(GB_DELIVERED_CATALOGUE); }
+inline bool HaveDeliveredCatalogue() { return QFile::exists(DeliveredCatalogue()); }
+inline CliRun RunCliOnDelivered(const QStringList& args) {
+  return RunCli(QStringList{"--catalogue", DeliveredCatalogue()} + args);
+}
+#endif
 
 }  // namespace gb::test

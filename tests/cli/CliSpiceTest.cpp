@@ -21,10 +21,8 @@
 namespace {
 
 using gb::test::CliRun;
-
-QString Delivered() { return QStringLiteral(GB_DELIVERED_CATALOGUE); }
-
-CliRun Cli(const QStringList& args) { return gb::test::RunCli(QStringList{"--catalogue", Delivered()} + args); }
+using gb::test::DeliveredCatalogue;
+using gb::test::RunCliOnDelivered;
 
 QByteArray Read(const QString& path) {
   QFile f(path);
@@ -111,12 +109,12 @@ const TDesign kDesigns[] = {
 class SpiceCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!QFile::exists(Delivered())) GTEST_SKIP() << "no delivered catalogue in this build";
+    if (!QFile::exists(DeliveredCatalogue())) GTEST_SKIP() << "no delivered catalogue in this build";
     ASSERT_TRUE(dir_.isValid());
   }
   // Exports the design to model.lib; the JSON's spice object and the curve.
   QJsonObject Export(const QStringList& args, TCurve* curve = nullptr) {
-    const CliRun run = Cli(args + QStringList{"--spice", Path()});
+    const CliRun run = RunCliOnDelivered(args + QStringList{"--spice", Path()});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject spice = run.Json()["spice"].toObject();
     if (curve) {
@@ -229,7 +227,7 @@ TEST_F(SpiceCli, RacAtItsFrequencyAndTheCoreLossAcrossTheInductance) {
 
 TEST_F(SpiceCli, WritesTheModelAndSaysWhatItHolds) {
   Write(Path(), "an older model\n");
-  const CliRun run = Cli(kDesigns[0].Args() + QStringList{"--spice", Path()});
+  const CliRun run = RunCliOnDelivered(kDesigns[0].Args() + QStringList{"--spice", Path()});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QJsonObject spice = run.Json()["spice"].toObject();
   EXPECT_EQ(spice["file"].toString(), Path());
@@ -269,14 +267,14 @@ TEST_F(SpiceCli, RefusalsLeaveTheFileAsItWas) {
        "dcbias: --spice: No design: for L = 5 mH at Idc = 30 A"},
   };
   for (const auto& c : cases) {
-    const CliRun run = Cli(c.args);
+    const CliRun run = RunCliOnDelivered(c.args);
     EXPECT_EQ(run.exitCode, 2) << c.message;
     EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty()) << c.message;
     EXPECT_EQ(Read(Path()), "an older model\n") << c.message;
   }
   // A folder that is not there: said, nothing written.
-  const CliRun run = Cli(base + QStringList{"--spice", dir_.path() + "/no/such/folder/model.lib"});
+  const CliRun run = RunCliOnDelivered(base + QStringList{"--spice", dir_.path() + "/no/such/folder/model.lib"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(run.err.contains("dcbias: --spice: cannot write")) << run.err.toStdString();
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
@@ -289,7 +287,7 @@ TEST_F(SpiceCli, RefusalsLeaveTheFileAsItWas) {
 TEST_F(SpiceCli, TheAdvisersChokesAsModels) {
   REQUIRE_NGSPICE();
   const QString folder = dir_.path() + "/models";
-  const CliRun run = Cli({"advise", "inductor", "--l", "0.2", "--idc", "5", "--ripple", "1", "--f", "100", "--top",
+  const CliRun run = RunCliOnDelivered({"advise", "inductor", "--l", "0.2", "--idc", "5", "--ripple", "1", "--f", "100", "--top",
                           "3", "--spice-dir", folder});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QJsonArray designs = run.Json()["designs"].toArray();
@@ -326,7 +324,7 @@ TEST_F(SpiceCli, TheAdvisersChokesAsModels) {
     ASSERT_EQ(R.size(), 2u) << out.toStdString();
     ASSERT_EQ(V.size(), 1u) << out.toStdString();
     // The page's design at 100 °C and its curve.
-    const CliRun page = Cli({"dcbias", "--core", row["core"].toString(), "--material", row["grade"].toString(), "--l",
+    const CliRun page = RunCliOnDelivered({"dcbias", "--core", row["core"].toString(), "--material", row["grade"].toString(), "--l",
                              "0.2", "--idc", "5", "--drop", "10", "--t100"});
     ASSERT_EQ(page.exitCode, 0) << page.err.toStdString();
     const double n = row["n"].toDouble(), al = row["al"].toDouble();
@@ -360,7 +358,7 @@ TEST_F(SpiceCli, TheAdvisersChokesAsModels) {
        "--l 0"},
   };
   for (const auto& c : cases) {
-    const CliRun refused = Cli(c.args);
+    const CliRun refused = RunCliOnDelivered(c.args);
     EXPECT_EQ(refused.exitCode, 2) << c.message;
     EXPECT_TRUE(refused.err.contains(c.message)) << refused.err.toStdString();
     EXPECT_TRUE(refused.out.isEmpty()) << c.message;

@@ -13,8 +13,7 @@
 namespace {
 
 using gb::test::CliRun;
-
-CliRun Cli(const QStringList& args) { return gb::test::RunCli(args); }
+using gb::test::RunCli;
 
 // The test catalogue plus a core with Ae = 100 mm² and le = 100 mm.
 class CliOnTestCatalogue : public ::testing::Test {
@@ -24,7 +23,7 @@ class CliOnTestCatalogue : public ::testing::Test {
         "INSERT INTO Kernform (N, Kerntyp, Ae, le, Ve, Amin, Anzeige, K1, K2, CORE_SOURCE_ID) "
         "VALUES (20, 'T 100', 100, 100, 10000, 100, 1, 150, -0.7, 1)");
   }
-  CliRun Call(QStringList args) { return Cli(QStringList{"--catalogue", catalogue_.FilePath()} + args); }
+  CliRun Call(QStringList args) { return RunCli(QStringList{"--catalogue", catalogue_.FilePath()} + args); }
   gb::test::TestCatalogue catalogue_;
 };
 
@@ -180,13 +179,13 @@ TEST_F(CliOnTestCatalogue, LookUpsFollowThePageFilters) {
 }
 
 TEST(Cli, HelpAndCatalogueErrors) {
-  auto run = Cli({"--help"});
+  auto run = RunCli({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.out.contains("Usage: gaussbench-cli"));
-  run = Cli({"al", "--help"});
+  run = RunCli({"al", "--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.out.contains("--fringe-gap"));
-  run = Cli({"--catalogue", "/nonexistent/gbx.db", "cores"});
+  run = RunCli({"--catalogue", "/nonexistent/gbx.db", "cores"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.contains("I can not find source database file")) << run.err.toStdString();
 }
@@ -196,7 +195,7 @@ TEST(Cli, HelpAndCatalogueErrors) {
 TEST(CliOnDeliveredCatalogue, EveryCoreComputes) {
   const QString catalogue = QStringLiteral(GB_DELIVERED_CATALOGUE);
   if (!QFile::exists(catalogue)) GTEST_SKIP() << "no delivered catalogue in this build";
-  const auto cores = Cli({"--catalogue", catalogue, "cores", "--page", "1"});
+  const auto cores = RunCli({"--catalogue", catalogue, "cores", "--page", "1"});
   ASSERT_EQ(cores.exitCode, 0) << cores.err.toStdString();
   const QJsonArray list = cores.Json()["cores"].toArray();
   ASSERT_GT(list.size(), 0);
@@ -208,7 +207,7 @@ TEST(CliOnDeliveredCatalogue, EveryCoreComputes) {
   if (picks.back() != list.size() - 1) picks << list.size() - 1;  // and the last one
   for (const qsizetype i : picks) {
     const QString name = list[i].toObject()["Kerntyp"].toString();
-    const auto al = Cli({"--catalogue", catalogue, "al", "--core", name, "--material", "KX1", "--al", "250",
+    const auto al = RunCli({"--catalogue", catalogue, "al", "--core", name, "--material", "KX1", "--al", "250",
                          "--fringe-gap", "1", "--al-n", "250", "--turns", "20"});
     ASSERT_EQ(al.exitCode, 0) << name.toStdString() << ": " << al.err.toStdString();
     const QJsonObject results = al.Json()["results"].toObject();
@@ -219,7 +218,7 @@ TEST(CliOnDeliveredCatalogue, EveryCoreComputes) {
       const double gap = results["withoutFringeFlux"].toObject()["gap"].toDouble(-1);
       EXPECT_TRUE(std::isfinite(gap) && gap >= 0) << name.toStdString();
     }
-    const auto uet = Cli({"--catalogue", catalogue, "uet", "--core", name, "--material", "KX1", "--gap", "0.5"});
+    const auto uet = RunCli({"--catalogue", catalogue, "uet", "--core", name, "--material", "KX1", "--gap", "0.5"});
     ASSERT_EQ(uet.exitCode, 0) << name.toStdString() << ": " << uet.err.toStdString();
     for (const QJsonValue& p : uet.Json()["curve"].toObject()["points"].toArray())
       EXPECT_TRUE(std::isfinite(p.toArray()[1].toDouble())) << name.toStdString();
