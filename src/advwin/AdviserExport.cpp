@@ -20,12 +20,11 @@
 
 namespace gb::advwin {
 
+using gb::charts::kCrLf;
 using gb::charts::TCell;
 using gb::charts::TSheet;
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString CellText(const TCell& cell, const QLocale& locale) {
   if (const auto* n = std::get_if<gb::charts::TNumberCell>(&cell)) return gb::charts::ChartNumber(n->value, locale);

@@ -23,6 +23,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -33,6 +34,7 @@ class QSpinBox;
 class QTableView;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 class QXYSeries;
 
 namespace gb::data {
@@ -145,9 +147,9 @@ class TAdviserForm : public QWidget, public gb::widgets::TTamiqForm {
     QWidget* field = nullptr;
   };
 
-  void BuildRequirement(QWidget* panelParent, class QVBoxLayout* panel);
+  void BuildRequirement(QWidget* panelParent, QVBoxLayout* panel);
   void BuildResults(QWidget* right);
-  gb::widgets::TNumEdit* AddBox(class QFormLayout* form, QWidget* parent, const char* name, const QString& label,
+  gb::widgets::TNumEdit* AddBox(QFormLayout* form, QWidget* parent, const char* name, const QString& label,
                                 double value, const QString& tip);
   void ReadCatalogue();
   void FillFilterLists();

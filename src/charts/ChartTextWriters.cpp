@@ -30,8 +30,6 @@ QString XmlEscaped(const QString& text, bool attribute) {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 bool HasValue(double value) { return std::isfinite(value); }
 
 // The rule for leaving out the x columns of the text and HTML tables: the

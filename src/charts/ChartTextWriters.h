@@ -37,6 +37,10 @@
 
 namespace gb::charts {
 
+// The end of a line in the text, HTML and XML the program writes (and puts
+// on the clipboard): CR LF.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
 QByteArray ChartText(const TChartData& data, const QLocale& locale = QLocale());
 QByteArray ChartHtml(const TChartData& data, const QLocale& locale = QLocale());
 QByteArray ChartXml(const TChartData& data, const QLocale& locale = QLocale());

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QEvent>
 #include <QWidget>
 #include <memory>
 
