@@ -165,7 +165,7 @@ struct TInductorContext {
 
 // The thickest wire whose N turns fit (see the header); nothing when none does.
 std::optional<TAdviserWire> ChooseAdviserWire(const TInductorContext& ctx, const TAdviserCore& core, double N,
-                                       double& layers) {
+                                              double& layers) {
   const double build = core.An / core.hWickel;  // room for the layers
   for (const TAdviserWire& w : ctx.wires) {
     if (N * m::Pi / 4 * w.d * w.d > ctx.req.fCu * core.An) continue;

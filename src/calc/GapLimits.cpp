@@ -33,15 +33,17 @@ QString GapTooLongWarning(double le) {
 QString NegativeGapWarning() { return QStringLiteral("The air gap must not be negative."); }
 
 QString FringeAlRangeWarning(double alAtMaxGap, double alAtMinGap) {
-  return QStringLiteral("This AL needs an air gap outside the fringe-flux model's range %1 to %2 mm "
-                        "(AL = %3 to %4 nH).")
+  return QStringLiteral(
+             "This AL needs an air gap outside the fringe-flux model's range %1 to %2 mm "
+             "(AL = %3 to %4 nH).")
       .arg(Brief(kFringeGapMin), Brief(kFringeGapMax), Nh(alAtMaxGap), Nh(alAtMinGap));
 }
 
 QString GapBeyondModelsWarning(double s) {
-  return QStringLiteral("The air gap s = %1 mm is longer than %2 mm, the longest gap the fringe-flux model holds: "
-                        "the gap formula of this design leaves the fringe flux out, and at such a gap the real AL "
-                        "is far higher. Take a larger core or a larger drop dµrev!")
+  return QStringLiteral(
+             "The air gap s = %1 mm is longer than %2 mm, the longest gap the fringe-flux model holds: "
+             "the gap formula of this design leaves the fringe flux out, and at such a gap the real AL "
+             "is far higher. Take a larger core or a larger drop dµrev!")
       .arg(Brief(s), Brief(kFringeGapMax));
 }
 

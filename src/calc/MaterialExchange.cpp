@@ -198,18 +198,18 @@ std::vector<std::vector<double>> ParseTable(const QString& text, int columns, co
     const int rowNumber = static_cast<int>(rows.size()) + 1;
     if (cells.size() != columns)
       RefuseMaterial(QStringLiteral("%1, row %2: %3 numbers, %4 expected (line %5 of the text).")
-                 .arg(field)
-                 .arg(rowNumber)
-                 .arg(cells.size())
-                 .arg(columns)
-                 .arg(i + 1));
+                         .arg(field)
+                         .arg(rowNumber)
+                         .arg(cells.size())
+                         .arg(columns)
+                         .arg(i + 1));
     for (int c = 0; c < cells.size(); ++c) {
       if (!ReadNumber(cells[c], separator, v))
         RefuseMaterial(QStringLiteral("%1, row %2, column %3: '%4' is not a number.")
-                   .arg(field)
-                   .arg(rowNumber)
-                   .arg(c + 1)
-                   .arg(Excerpt(cells[c])));
+                           .arg(field)
+                           .arg(rowNumber)
+                           .arg(c + 1)
+                           .arg(Excerpt(cells[c])));
       row.push_back(v);
     }
     rows.push_back(std::move(row));
@@ -247,8 +247,9 @@ TCsvCurve ReadCurveCsv(const QByteArray& bytes) {
   }
   QStringList known;
   for (const TCurveInfo& info : CurveInfos()) known << info.headers.join(QLatin1Char(','));
-  RefuseMaterial(QStringLiteral("The first line names no curve the program knows ('%1'). A curve file starts with one of:\n%2")
-             .arg(Excerpt(firstLine), known.join(QLatin1Char('\n'))));
+  RefuseMaterial(
+      QStringLiteral("The first line names no curve the program knows ('%1'). A curve file starts with one of:\n%2")
+          .arg(Excerpt(firstLine), known.join(QLatin1Char('\n'))));
 }
 
 // ---- MAS -----------------------------------------------------------------
@@ -367,7 +368,10 @@ class MasReader {
     for (const QJsonValue& v : points)
       if (v.toObject().value(QStringLiteral("frequency")).toDouble(-1) == keep) kept.append(v);
     for (const auto& [f, n] : count)
-      if (f != keep) Unused(QStringLiteral("%1 at %2 kHz (%3 points; the program keeps one frequency)").arg(where, Written(HzToKHz(f))).arg(n));
+      if (f != keep)
+        Unused(QStringLiteral("%1 at %2 kHz (%3 points; the program keeps one frequency)")
+                   .arg(where, Written(HzToKHz(f)))
+                   .arg(n));
     return kept;
   }
 
@@ -405,8 +409,9 @@ class MasReader {
       const double T = Get(p, "temperature");
       if (Get(p, "magneticFieldDcBias") != 0 || !Has(p, "magneticFluxDensityPeak") || !Has(p, "temperature") ||
           (!Near(T, 25) && !Near(T, 100))) {
-        Unused(QStringLiteral("permeability.amplitude: a point at %1 °C%2").arg(Written(T),
-               Has(p, "magneticFluxDensityPeak") ? QString() : QStringLiteral(" without a flux density")));
+        Unused(QStringLiteral("permeability.amplitude: a point at %1 °C%2")
+                   .arg(Written(T),
+                        Has(p, "magneticFluxDensityPeak") ? QString() : QStringLiteral(" without a flux density")));
         continue;
       }
       (Near(T, 25) ? m.muaB25 : m.muaB100).push_back({TToMT(Get(p, "magneticFluxDensityPeak")), Round12(Get(p, "value"))});
@@ -438,7 +443,8 @@ class MasReader {
       m.complex.push_back({f, mu1, it->second});
     }
     for (const auto& [f, mu2] : imaginary)
-      if (!real.count(f)) Unused(QStringLiteral("permeability.complex.imaginary at %1 kHz (no real part there)").arg(Written(f)));
+      if (!real.count(f))
+        Unused(QStringLiteral("permeability.complex.imaginary at %1 kHz (no real part there)").arg(Written(f)));
   }
 
   void SortUnique(std::vector<TRealPoint>& points, const QString& where) {
@@ -578,23 +584,25 @@ QJsonObject BhPoint(double BmT, double H, double T) {
 
 TMasImport ReadMasMaterial(const QByteArray& bytes) {
   if (bytes.trimmed().isEmpty()) RefuseMaterial(QStringLiteral("The file is empty."));
-  if (bytes.size() > kLargestImport) RefuseMaterial(QStringLiteral("The file is larger than a material file can be (8 MB)."));
+  if (bytes.size() > kLargestImport)
+    RefuseMaterial(QStringLiteral("The file is larger than a material file can be (8 MB)."));
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError)
     RefuseMaterial(QStringLiteral("The file is no MAS material: no JSON at byte %1 (%2).")
-               .arg(error.offset)
-               .arg(error.errorString()));
+                       .arg(error.offset)
+                       .arg(error.errorString()));
   if (doc.isArray())
     RefuseMaterial(QStringLiteral("The file holds a list of %1 entries; a MAS material file holds one material.")
-               .arg(doc.array().size()));
+                       .arg(doc.array().size()));
   const QJsonObject root = doc.object();
   const bool material = root.value(QStringLiteral("name")).isString() &&
                         (root.contains(QStringLiteral("permeability")) || root.contains(QStringLiteral("saturation")) ||
                          root.contains(QStringLiteral("volumetricLosses")));
   if (!material)
-    RefuseMaterial(QStringLiteral("The file is no MAS material: it needs a name and permeability, saturation or "
-                          "volumetric losses."));
+    RefuseMaterial(
+        QStringLiteral("The file is no MAS material: it needs a name and permeability, saturation or "
+                       "volumetric losses."));
   return MasReader(root).Read();
 }
 
@@ -733,9 +741,11 @@ QByteArray ReadImportFile(const QString& path) {
   if (!info.exists()) RefuseMaterial(QStringLiteral("There is no file %1.").arg(path));
   if (!info.isFile()) RefuseMaterial(QStringLiteral("%1 is no file.").arg(path));
   if (info.size() == 0) RefuseMaterial(QStringLiteral("The file is empty."));
-  if (info.size() > kLargestImport) RefuseMaterial(QStringLiteral("The file is larger than a material file can be (8 MB)."));
+  if (info.size() > kLargestImport)
+    RefuseMaterial(QStringLiteral("The file is larger than a material file can be (8 MB)."));
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) RefuseMaterial(QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
+  if (!file.open(QIODevice::ReadOnly))
+    RefuseMaterial(QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
   return file.read(kLargestImport + 1);
 }
 

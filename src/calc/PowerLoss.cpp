@@ -218,7 +218,8 @@ TPvCurveResult PvCurve(gb::data::TDm& dm, const QString& materialName, int mater
   const TDataSet rows = Read(dm, sql, params);
   for (int r = 0; r < rows.RowCount(); ++r) {
     const double x = rows.Number(r, 0);
-    const double y = performance ? PerformanceFactor(x, v1, rows.Number(r, 2), rows.Number(r, 3)) : rows.Number(r, 1) * k;
+    const double y =
+        performance ? PerformanceFactor(x, v1, rows.Number(r, 2), rows.Number(r, 3)) : rows.Number(r, 1) * k;
     if (y > 0 && std::isfinite(y)) out.curve.points.push_back({x, y});
     if (std::isfinite(y)) out.maximum = std::max(out.maximum, y);
   }

@@ -136,11 +136,13 @@ TMaterialCheck CheckUserMaterial(const TUserMaterial& m) {
                       .arg(QString::fromUtf8(f.caption), Figure(v), Figure(f.minimum), Figure(f.maximum), unit);
   }
   if (m.fmin > 0 && m.fmax > 0 && m.fmin > m.fmax)
-    c.faults << QStringLiteral("f min (optimum range): %1 kHz is above f max (%2 kHz).").arg(Figure(m.fmin), Figure(m.fmax));
+    c.faults
+        << QStringLiteral("f min (optimum range): %1 kHz is above f max (%2 kHz).").arg(Figure(m.fmin), Figure(m.fmax));
   if (m.steinmetzTmin != 0 && m.steinmetzTmax != 0 && m.steinmetzTmin > m.steinmetzTmax)
     c.faults << QStringLiteral("T min of the Steinmetz table: above T max.");
   if (m.Bs25 > 0 && m.Bs100 > m.Bs25)
-    c.warnings << QStringLiteral("Bs at 100 °C (%1 mT) is above Bs at 25 °C (%2 mT): a ferrite saturates lower when hot.")
+    c.warnings << QStringLiteral(
+                      "Bs at 100 °C (%1 mT) is above Bs at 25 °C (%2 mT): a ferrite saturates lower when hot.")
                       .arg(Figure(m.Bs100), Figure(m.Bs25));
   if (m.Tc != 0 && (m.Tc < 80 || m.Tc > 350))
     c.warnings << QStringLiteral("Tc = %1 °C lies outside 80 … 350 °C, where ferrites have their Curie point.")
@@ -180,7 +182,8 @@ TMaterialCheck CheckUserMaterial(const TUserMaterial& m) {
                       .arg(cp)
                       .arg(row)
                       .arg(Figure(p.f), Figure(m.complex[i - 1].f));
-    if (p.mu2 < 0) c.faults << QStringLiteral("%1, row %2: µ'' must not be negative (%3).").arg(cp).arg(row).arg(Figure(p.mu2));
+    if (p.mu2 < 0)
+      c.faults << QStringLiteral("%1, row %2: µ'' must not be negative (%3).").arg(cp).arg(row).arg(Figure(p.mu2));
     if (p.mu1 < 0)
       c.warnings << QStringLiteral("%1, row %2: µ' is negative (%3): right only past a resonance.")
                         .arg(cp)
@@ -201,7 +204,8 @@ TMaterialCheck CheckUserMaterial(const TUserMaterial& m) {
       continue;
     }
     if (!(p.f > 0) || !(p.B > 0)) c.faults << QStringLiteral("%1, row %2: f and B must be above 0.").arg(lt).arg(row);
-    if (!(p.pv > 0)) c.faults << QStringLiteral("%1, row %2: Pv must be above 0 (%3).").arg(lt).arg(row).arg(Figure(p.pv));
+    if (!(p.pv > 0))
+      c.faults << QStringLiteral("%1, row %2: Pv must be above 0 (%3).").arg(lt).arg(row).arg(Figure(p.pv));
     const auto key = std::make_tuple(p.f, p.B, p.T);
     if (const auto it = seen.find(key); it != seen.end())
       c.faults << QStringLiteral("%1, row %2: f, B, T as in row %3.").arg(lt).arg(row).arg(it->second);
@@ -254,8 +258,9 @@ TMaterialCheck CheckUserMaterial(const TUserMaterial& m) {
     const double product = (mui - 1) * peak->f * 1e3;
     const double limit = 2.0 / 3.0 * 28.0e9 * bs * 1e-3;
     if (peak->mu2 > 0 && product > limit)
-      c.warnings << QStringLiteral("Snoek's limit: (µi − 1)·f at the µ'' peak (%1 kHz) is %2 GHz, above "
-                                   "(2/3)·γ/2π·Bs = %3 GHz. Check µi, the frequencies or Bs.")
+      c.warnings << QStringLiteral(
+                        "Snoek's limit: (µi − 1)·f at the µ'' peak (%1 kHz) is %2 GHz, above "
+                        "(2/3)·γ/2π·Bs = %3 GHz. Check µi, the frequencies or Bs.")
                         .arg(Figure(peak->f), Figure(product / 1e9), Figure(limit / 1e9));
   }
   return c;
@@ -385,8 +390,9 @@ QString CompleteLossReference(TUserMaterial& m, const TMaterialTables& t) {
     pv = at(f, B, T);
   }
   if (!(pv > 0))
-    return QStringLiteral("No loss reference point: give Pv with its f, B and T (the loss table has no value at %1 kHz, "
-                          "%2 mT, %3 °C). Without it the loss pages and \"Ptrans\" do not list the material.")
+    return QStringLiteral(
+               "No loss reference point: give Pv with its f, B and T (the loss table has no value at %1 kHz, "
+               "%2 mT, %3 °C). Without it the loss pages and \"Ptrans\" do not list the material.")
         .arg(Figure(f), Figure(B), Figure(T));
   m.Pv = pv;
   m.f = f;

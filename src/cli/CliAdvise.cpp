@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 
@@ -264,7 +263,7 @@ Output Advise(gb::data::TDm& dm, const QStringList& args) {
   }
   inputs.insert("families", QJsonArray::fromStringList(f.families));
   inputs.insert("grades", QJsonArray::fromStringList(f.grades));
-  inputs.insert("maxVe", f.maxVe ? QJsonValue(*f.maxVe) : QJsonValue(QJsonValue::Null));
+  inputs.insert("maxVe", JsonNumber(f.maxVe));
   inputs.insert("top", f.top ? QJsonValue(*f.top) : QJsonValue(QJsonValue::Null));
 
   // The requirement's numbers are refused before the catalogue is read (all
@@ -331,7 +330,7 @@ Output Advise(gb::data::TDm& dm, const QStringList& args) {
                         {"failures", failures},
                         {"designs", designs},
                         {"warnings", warnings}};
-  return {QJsonDocument(doc).toJson(QJsonDocument::Indented), kExitOk};
+  return {JsonText(doc), kExitOk};
 }
 
 }  // namespace gb::cli

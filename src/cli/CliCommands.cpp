@@ -1,7 +1,6 @@
 #include "CliCommands.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "CliAdvise.h"
@@ -30,8 +29,6 @@ namespace {
 
 const QStringList kSelectionOptions{"core", "material"};
 const QStringList kVariantFlags{"low-profile", "with-hole"};
-
-
 
 QJsonArray Warnings(const gb::calc::TWarnings& warnings) {
   QJsonArray array;
@@ -109,7 +106,7 @@ Output Cores(gb::data::TDm& dm, const QStringList& args) {
     core.insert("withHoleVariant", hole);
     cores.append(core);
   }
-  return {IndentedJson(QJsonObject{{"command", "cores"}, {"page", page}, {"cores", cores}}), kExitOk};
+  return {JsonText(QJsonObject{{"command", "cores"}, {"page", page}, {"cores", cores}}), kExitOk};
 }
 
 Output Materials(gb::data::TDm& dm, const QStringList& args) {
@@ -126,7 +123,7 @@ Output Materials(gb::data::TDm& dm, const QStringList& args) {
     row.insert("user", list.ValueAt(i, "UserMaterial").toInt() == 1);
     materials.append(row);
   }
-  return {IndentedJson(QJsonObject{{"command", "materials"}, {"page", page}, {"materials", materials}}), kExitOk};
+  return {JsonText(QJsonObject{{"command", "materials"}, {"page", page}, {"materials", materials}}), kExitOk};
 }
 
 Output Core(gb::data::TDm& dm, const QStringList& args) {
@@ -140,7 +137,8 @@ Output Core(gb::data::TDm& dm, const QStringList& args) {
     if (variants.IsEmpty()) throw Refused(QStringLiteral("unknown core '%1'").arg(Excerpt(name)));
     throw Refused(QStringLiteral("core '%1' has no such variant").arg(Excerpt(name)));
   }
-  return {IndentedJson(QJsonObject{{"command", "core"}, {"core", RowJson(variants, 0, variants.FieldNames())}}), kExitOk};
+  return {JsonText(QJsonObject{{"command", "core"}, {"core", RowJson(variants, 0, variants.FieldNames())}}),
+          kExitOk};
 }
 
 Output Material(gb::data::TDm& dm, const QStringList& args) {
@@ -150,8 +148,8 @@ Output Material(gb::data::TDm& dm, const QStringList& args) {
   list.ApplyFilter(QString());
   if (!list.Locate("Name", QVariant(o.Positional().first())))
     throw Refused(QStringLiteral("unknown material '%1'").arg(Excerpt(o.Positional().first())));
-  return {IndentedJson(QJsonObject{{"command", "material"},
-                           {"material", RowJson(list, list.CurrentIndex(), list.FieldNames())}}),
+  return {JsonText(QJsonObject{{"command", "material"},
+                                   {"material", RowJson(list, list.CurrentIndex(), list.FieldNames())}}),
           kExitOk};
 }
 
@@ -204,7 +202,7 @@ Output Al(gb::data::TDm& dm, const QStringList& args) {
   doc.insert("inputs", inputs);
   doc.insert("results", results);
   doc.insert("warnings", Warnings(r.warnings));
-  return {IndentedJson(doc), kExitOk};
+  return {JsonText(doc), kExitOk};
 }
 
 Output UeT(gb::data::TDm& dm, const QStringList& args) {
@@ -249,10 +247,11 @@ Output UeT(gb::data::TDm& dm, const QStringList& args) {
   QJsonObject doc = SelectionJson(sel, {"N", "le"}, {"N"});
   doc.insert("command", "uet");
   doc.insert("inputs", inputs);
-  doc.insert("results", QJsonObject{{"mue25", JsonNumber(r.mue25)}, {"chartTitle", gb::calc::UeTChartTitle(in.relative)}});
+  doc.insert("results",
+             QJsonObject{{"mue25", JsonNumber(r.mue25)}, {"chartTitle", gb::calc::UeTChartTitle(in.relative)}});
   doc.insert("curve", curve);
   doc.insert("warnings", Warnings(r.warnings));
-  return {IndentedJson(doc), kExitOk};
+  return {JsonText(doc), kExitOk};
 }
 
 struct CommandInfo {

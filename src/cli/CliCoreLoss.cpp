@@ -1,7 +1,6 @@
 #include "CliCoreLoss.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "CliSelection.h"
@@ -36,7 +35,6 @@ const char* const kCoreLossHelp =
 namespace {
 
 const QStringList kCoreLossConverterNames{"sinusoidal", "pushpull", "cont-flyback", "discont-flyback", "zcs", "zvs"};
-
 
 // A value of one of the page's fixed lists, as the list writes it.
 QString ListValue(const Options& o, const QString& name, const QStringList& items) {
@@ -112,7 +110,7 @@ Output CoreLoss(gb::data::TDm& dm, const QStringList& args) {
       {"curves", QJsonObject{{"coreLoss", CurveJson(r.lossCurve, gb::calc::SinXAxisItems()[in.xAxis], "Pv [kW/m3]")},
                              {"dutyCycle", CurveJson(r.dutyCurve, "Duty cycle", "r^x-1")}}},
       {"warnings", warnings}};
-  return {QJsonDocument(doc).toJson(QJsonDocument::Indented), kExitOk};
+  return {JsonText(doc), kExitOk};
 }
 
 }  // namespace gb::cli

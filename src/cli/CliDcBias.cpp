@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 
@@ -14,8 +13,6 @@
 namespace gb::cli {
 
 namespace {
-
-QJsonValue Optional(const std::optional<double>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
 double Required(const Options& o, const QString& name) {
   const std::optional<double> v = o.Number(name);
@@ -132,8 +129,8 @@ Output DcBias(gb::data::TDm& dm, const QStringList& args) {
                   {"l0", model.l0},
                   {"rdc", model.rdc},
                   {"lastCurrent", model.lastCurrent},
-                  {"rac", model.rac ? QJsonValue(*model.rac) : QJsonValue(QJsonValue::Null)},
-                  {"rp", model.rp ? QJsonValue(*model.rp) : QJsonValue(QJsonValue::Null)},
+                  {"rac", JsonNumber(model.rac)},
+                  {"rp", JsonNumber(model.rp)},
                   {"notes", QJsonArray::fromStringList(model.notes)}};
     spiceJson = s;
   }
@@ -161,9 +158,9 @@ Output DcBias(gb::data::TDm& dm, const QStringList& args) {
   results.insert("n", d ? QJsonValue(d->n) : QJsonValue(QJsonValue::Null));
   results.insert("mue", d ? QJsonValue(d->mue) : QJsonValue(QJsonValue::Null));
   results.insert("wire", d ? QJsonValue(d->wire) : QJsonValue(QJsonValue::Null));
-  results.insert("plotAl", in.copyToPlot ? Optional(r.plotAl) : QJsonValue(in.plotAl));
-  results.insert("plotN", in.copyToPlot ? Optional(r.plotN) : QJsonValue(in.plotN));
-  results.insert("plotL", Optional(r.plotL));
+  results.insert("plotAl", in.copyToPlot ? JsonNumber(r.plotAl) : QJsonValue(in.plotAl));
+  results.insert("plotN", in.copyToPlot ? JsonNumber(r.plotN) : QJsonValue(in.plotN));
+  results.insert("plotL", JsonNumber(r.plotL));
 
   QJsonValue curve(QJsonValue::Null);
   if (r.curve) {
@@ -189,7 +186,7 @@ Output DcBias(gb::data::TDm& dm, const QStringList& args) {
   QJsonObject doc{{"command", "dcbias"}, {"core", core},   {"material", material}, {"inputs", inputs},
                   {"results", results},  {"curve", curve}, {"warnings", QJsonArray::fromStringList(warnings)}};
   if (spice) doc.insert("spice", spiceJson);
-  return {QJsonDocument(doc).toJson(QJsonDocument::Indented), 0};
+  return {JsonText(doc), 0};
 }
 
 }  // namespace gb::cli

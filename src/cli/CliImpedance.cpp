@@ -1,7 +1,6 @@
 #include "CliImpedance.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "CliSelection.h"
@@ -78,7 +77,7 @@ Output Impedance(gb::data::TDm& dm, const QStringList& args) {
   QJsonObject material{{"Name", in.materialName}, {"N", in.materialN}};
   const QJsonObject doc{{"command", "impedance"}, {"core", core},   {"material", material}, {"inputs", inputs},
                         {"results", results},     {"curve", curve}, {"warnings", warnings}};
-  return {QJsonDocument(doc).toJson(QJsonDocument::Indented), 0};
+  return {JsonText(doc), 0};
 }
 
 }  // namespace gb::cli

@@ -1,7 +1,6 @@
 #include "CliK3c.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "CliSelection.h"
@@ -31,7 +30,6 @@ const char* const kK3cHelp =
     "description could not be derived from the one given.\n";
 
 namespace {
-
 
 void Ratio(const Options& o, double& n1, double& n2) {
   if (!o.Has(QStringLiteral("ratio"))) return;
@@ -117,7 +115,7 @@ Output K3c(gb::data::TDm& dm, const QStringList& args) {
                              {"t", gb::magnetics::dVal(in.T.toStdString())}}},
       {"results", results},
       {"warnings", warnings}};
-  return {QJsonDocument(doc).toJson(QJsonDocument::Indented), kExitOk};
+  return {JsonText(doc), kExitOk};
 }
 
 }  // namespace gb::cli

@@ -1,6 +1,5 @@
 #include "CliMaterialSupport.h"
 
-#include <QJsonDocument>
 
 #include "CliSelection.h"
 #include "data/TDataSet.h"
@@ -38,6 +37,5 @@ QJsonArray WarningsJson(const gb::calc::TWarnings& warnings) {
   return array;
 }
 
-QByteArray JsonText(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Indented); }
 
 }  // namespace gb::cli

@@ -27,6 +27,5 @@ PickedMaterial PickMaterial(const gb::data::TDataSet& list, const QString& name,
 QJsonValue CurveJson(const gb::calc::TCurve& curve, const QString& x, const QString& y);
 QByteArray CurveCsv(const gb::calc::TCurve& curve, const QString& x, const QString& y);
 QJsonArray WarningsJson(const gb::calc::TWarnings& warnings);
-QByteArray JsonText(const QJsonObject& object);
 
 }  // namespace gb::cli

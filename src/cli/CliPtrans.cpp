@@ -1,7 +1,6 @@
 #include "CliPtrans.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "CliSelection.h"
@@ -13,7 +12,6 @@ namespace gb::cli {
 namespace {
 
 constexpr int kPtransPage = 3;
-
 
 int ConverterItem(const Options& o) {
   if (!o.Has("converter")) return 0;
@@ -64,16 +62,18 @@ Output Ptrans(gb::data::TDm& dm, const QStringList& args) {
   for (const char* f : {"N", "Ae", "le", "An", "Ln"}) core.insert(f, sel.core.Number(f));
   QJsonObject material{{"Name", sel.material.Text("Name")}};
   for (const char* f : {"N", "Pv", "f", "B", "Bs25", "dT"}) material.insert(f, sel.material.Number(f));
-  const QJsonObject inputs{{"rth", in.nePRth},   {"f", in.nePFreq},     {"converter", kTransformerConverterNames[in.rgPConverterType]},
-                           {"fcu", in.nePTfCu},  {"racRdc", in.neRacRdc}, {"dtcu", in.nePTCu},
-                           {"dtfe", in.nePTFe}};
-  const QJsonObject doc{{"command", "ptrans"},
-                        {"core", core},
-                        {"material", material},
-                        {"inputs", inputs},
-                        {"results", QJsonObject{{"dB", JsonNumber(r.dB)}, {"J", JsonNumber(r.J)}, {"P", JsonNumber(r.P)}}},
-                        {"warnings", warnings}};
-  return {QJsonDocument(doc).toJson(QJsonDocument::Indented), kExitOk};
+  const QJsonObject inputs{
+      {"rth", in.nePRth},  {"f", in.nePFreq},       {"converter", kTransformerConverterNames[in.rgPConverterType]},
+      {"fcu", in.nePTfCu}, {"racRdc", in.neRacRdc}, {"dtcu", in.nePTCu},
+      {"dtfe", in.nePTFe}};
+  const QJsonObject doc{
+      {"command", "ptrans"},
+      {"core", core},
+      {"material", material},
+      {"inputs", inputs},
+      {"results", QJsonObject{{"dB", JsonNumber(r.dB)}, {"J", JsonNumber(r.J)}, {"P", JsonNumber(r.P)}}},
+      {"warnings", warnings}};
+  return {JsonText(doc), kExitOk};
 }
 
 }  // namespace gb::cli

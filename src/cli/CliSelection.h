@@ -37,7 +37,7 @@ class Refused : public std::runtime_error {
 QString Excerpt(const QString& text);
 
 // A JSON document as the commands print it (indented).
-QByteArray IndentedJson(const QJsonObject& object);
+QByteArray JsonText(const QJsonObject& object);
 
 // A figure in the JSON output: null when the page has none (its warning says why).
 QJsonValue JsonNumber(const std::optional<double>& v);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 
@@ -45,7 +44,6 @@ const char kMaterialDeleteHelp[] =
     "Deletes one of your own materials from the user database.\n";
 
 namespace {
-
 
 QJsonArray Strings(const QStringList& list) {
   QJsonArray array;
@@ -143,7 +141,7 @@ Output MaterialImport(gb::data::TDm& dm, const QStringList& args) {
   }
   doc.insert("unused", Strings(unused));
   doc.insert("warnings", Strings(warnings));
-  return {IndentedJson(doc), kExitOk};
+  return {JsonText(doc), kExitOk};
 }
 
 Output MaterialExport(gb::data::TDm& dm, const QStringList& args) {
@@ -175,11 +173,11 @@ Output MaterialExport(gb::data::TDm& dm, const QStringList& args) {
     }
     if (written.isEmpty()) warnings << QStringLiteral("%1 has no curves: nothing written").arg(m.name);
   }
-  return {IndentedJson(QJsonObject{{"command", "material-export"},
-                           {"name", m.name},
-                           {"format", format},
-                           {"files", Strings(written)},
-                           {"warnings", Strings(warnings)}}),
+  return {JsonText(QJsonObject{{"command", "material-export"},
+                                   {"name", m.name},
+                                   {"format", format},
+                                   {"files", Strings(written)},
+                                   {"warnings", Strings(warnings)}}),
           kExitOk};
 }
 
@@ -195,7 +193,7 @@ Output MaterialDelete(gb::data::TDm& dm, const QStringList& args) {
                         : QStringLiteral("'%1' is none of your materials").arg(Excerpt(name)));
   }
   gb::data::DeleteUserMaterial(dm, name);
-  return {IndentedJson(QJsonObject{{"command", "material-delete"}, {"name", name}}), kExitOk};
+  return {JsonText(QJsonObject{{"command", "material-delete"}, {"name", name}}), kExitOk};
 }
 
 }  // namespace gb::cli

@@ -1,7 +1,6 @@
 #include "CliWire.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "CliSelection.h"
@@ -98,7 +97,7 @@ Output Wire(gb::data::TDm& dm, const QStringList& args) {
                         {"results", results},
                         {"curve", curve},
                         {"warnings", warnings}};
-  return {QJsonDocument(doc).toJson(QJsonDocument::Indented), kExitOk};
+  return {JsonText(doc), kExitOk};
 }
 
 }  // namespace gb::cli

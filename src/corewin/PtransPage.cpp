@@ -27,7 +27,7 @@ namespace gb::corewin {
 
 namespace {
 gb::widgets::TNumEdit* PtransNumEdit(const QString& name, const QString& caption, const QString& hint, int decimals,
-                               bool result, QWidget* parent) {
+                                     bool result, QWidget* parent) {
   auto* edit = new gb::widgets::TNumEdit(parent);
   edit->setObjectName(name);
   edit->SetCaption(caption);

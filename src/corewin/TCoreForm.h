@@ -4,14 +4,14 @@
 // copy of it.  A page is made when it is first shown or asked for.
 #pragma once
 
+#include <QEvent>
 #include <QList>
 #include <QPair>
-#include <QEvent>
 #include <QWidget>
 #include <memory>
 
-#include "widgets/TTamiqForm.h"
 #include "calc/TRow.h"
+#include "widgets/TTamiqForm.h"
 
 class QAction;
 class QCheckBox;

@@ -25,7 +25,7 @@ namespace gb::corewin {
 
 namespace {
 gb::widgets::TNumEdit* WireNumEdit(const QString& name, const QString& caption, int decimals, bool result,
-                               QWidget* parent) {
+                                   QWidget* parent) {
   auto* edit = new gb::widgets::TNumEdit(parent);
   edit->setObjectName(name);
   edit->SetDecimals(decimals);

@@ -211,8 +211,8 @@ bool AttachUserDatabase(QSqlDatabase db, const QString& path, bool create) {
       for (const ColumnInfo& u : userColumns) present = present || u.name.compare(c.name, Qt::CaseInsensitive) == 0;
       if (!present)
         ExecStatement(db, QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
-                     .arg(UserSchema(), kUserTable, QuoteIdentifier(c.name),
-                          plainType.match(c.type).hasMatch() ? c.type : QString()));
+                              .arg(UserSchema(), kUserTable, QuoteIdentifier(c.name),
+                                   plainType.match(c.type).hasMatch() ? c.type : QString()));
       names << QuoteIdentifier(c.name);
       values << QStringLiteral("NEW.") + QuoteIdentifier(c.name);
       assignments << QuoteIdentifier(c.name) + QStringLiteral(" = NEW.") + QuoteIdentifier(c.name);
@@ -226,24 +226,25 @@ bool AttachUserDatabase(QSqlDatabase db, const QString& path, bool create) {
       TWriteTransaction transaction(db);
       for (const QVariant& n : Column(db, takenKeys))
         ExecStatement(db,
-             QStringLiteral("UPDATE %1.%2 SET N = (SELECT MAX(m) FROM (SELECT MAX(N) AS m FROM main.Kernform "
-                            "UNION ALL SELECT MAX(N) FROM %1.%2)) + 1 WHERE N = :n")
-                 .arg(UserSchema(), kUserTable),
-             {{QStringLiteral("n"), n}});
+                      QStringLiteral("UPDATE %1.%2 SET N = (SELECT MAX(m) FROM (SELECT MAX(N) AS m FROM main.Kernform "
+                                     "UNION ALL SELECT MAX(N) FROM %1.%2)) + 1 WHERE N = :n")
+                          .arg(UserSchema(), kUserTable),
+                      {{QStringLiteral("n"), n}});
       transaction.Commit();
     }
 
-    ExecStatement(db, QStringLiteral("CREATE TEMP VIEW Kernform AS SELECT %1 FROM main.Kernform UNION ALL SELECT %1 FROM %2.%3")
-                 .arg(list, UserSchema(), kUserTable));
+    ExecStatement(
+        db, QStringLiteral("CREATE TEMP VIEW Kernform AS SELECT %1 FROM main.Kernform UNION ALL SELECT %1 FROM %2.%3")
+                .arg(list, UserSchema(), kUserTable));
     ExecStatement(db, QStringLiteral("CREATE TEMP TRIGGER KernformInsert INSTEAD OF INSERT ON Kernform BEGIN "
-                            "INSERT INTO %1 (%2) VALUES (%3); END")
-                 .arg(kUserTable, list, values.join(QStringLiteral(", "))));
+                                     "INSERT INTO %1 (%2) VALUES (%3); END")
+                          .arg(kUserTable, list, values.join(QStringLiteral(", "))));
     ExecStatement(db, QStringLiteral("CREATE TEMP TRIGGER KernformUpdate INSTEAD OF UPDATE ON Kernform BEGIN "
-                            "UPDATE %1 SET %2 WHERE N = OLD.N; END")
-                 .arg(kUserTable, assignments.join(QStringLiteral(", "))));
+                                     "UPDATE %1 SET %2 WHERE N = OLD.N; END")
+                          .arg(kUserTable, assignments.join(QStringLiteral(", "))));
     ExecStatement(db, QStringLiteral("CREATE TEMP TRIGGER KernformDelete INSTEAD OF DELETE ON Kernform BEGIN "
-                            "DELETE FROM %1 WHERE N = OLD.N; END")
-                 .arg(kUserTable));
+                                     "DELETE FROM %1 WHERE N = OLD.N; END")
+                          .arg(kUserTable));
   } catch (...) {
     // The connection goes back to the catalogue alone.
     QSqlQuery cleanup(db);

@@ -287,10 +287,11 @@ void WriteUserMaterial(TDm& dm, const TUserMaterial& m, const TMaterialTables& t
     qint64 id = oldId;
     if (old) {
       values.insert(QStringLiteral("Id"), id);
-      ExecStatement(db, QStringLiteral("UPDATE %1.UserMaterial SET %2 WHERE Id = :Id").arg(schema, assignments.join(", ")),
-           values);
+      ExecStatement(db,
+                    QStringLiteral("UPDATE %1.UserMaterial SET %2 WHERE Id = :Id").arg(schema, assignments.join(", ")),
+                    values);
       ExecStatement(db, QStringLiteral("DELETE FROM %1.UserMaterialCurve WHERE Material = :Id").arg(schema),
-           {{QStringLiteral("Id"), id}});
+                    {{QStringLiteral("Id"), id}});
     } else {
       QSqlQuery insert(db);
       if (!insert.prepare(QStringLiteral("INSERT INTO %1.UserMaterial (%2) VALUES (%3)")
@@ -351,7 +352,8 @@ void DeleteUserMaterial(TDm& dm, const QString& name) {
 QStringList UserMaterialTablesSql(const QString& schema) {
   QStringList columns;
   for (const char* c : kTextColumns) columns << QuoteIdentifier(QLatin1String(c)) + QStringLiteral(" TEXT");
-  for (const TScalarColumn& c : ScalarColumns()) columns << QuoteIdentifier(QLatin1String(c.column)) + QStringLiteral(" float");
+  for (const TScalarColumn& c : ScalarColumns())
+    columns << QuoteIdentifier(QLatin1String(c.column)) + QStringLiteral(" float");
   return {
       QStringLiteral("CREATE TABLE IF NOT EXISTS %1.UserMaterial (\n"
                      "  Id INTEGER PRIMARY KEY,\n"

@@ -23,7 +23,8 @@ class CliK3c : public ::testing::Test {
     catalogue_.Exec("INSERT INTO HBT (T, KX1) VALUES (25, 1.2), (100, 0.8)");
   }
   CliResult Call(const QStringList& args) {
-    return RunCli(QStringList{"--catalogue", catalogue_.FilePath(), "k3c", "--core", "Q 100", "--material", "KX1"} + args);
+    return RunCli(QStringList{"--catalogue", catalogue_.FilePath(), "k3c", "--core", "Q 100", "--material", "KX1"} +
+                  args);
   }
   gb::test::TestCatalogue catalogue_;
 };
@@ -160,8 +161,8 @@ TEST(CliCoreLossDelivered, ConvertersAndDutyCurves) {
       {{"--converter", "zvs", "--duty", "1"}, 0.9, 9},
   };
   for (const auto& c : cases) {
-    const CliResult run =
-        RunCliOnDelivered(QStringList{"coreloss", "--material", "KX3", "--f", "100", "--b", "100", "--t", "100"} + c.args);
+    const CliResult run = RunCliOnDelivered(
+        QStringList{"coreloss", "--material", "KX3", "--f", "100", "--b", "100", "--t", "100"} + c.args);
     const std::string what = c.args.join(' ').toStdString();
     ASSERT_EQ(run.exitCode, 0) << what << run.err.toStdString();
     const QJsonObject r = run.Results();

@@ -287,8 +287,8 @@ TEST_F(SpiceCli, RefusalsLeaveTheFileAsItWas) {
 TEST_F(SpiceCli, TheAdvisersChokesAsModels) {
   REQUIRE_NGSPICE();
   const QString folder = dir_.path() + "/models";
-  const CliRun run = RunCliOnDelivered({"advise", "inductor", "--l", "0.2", "--idc", "5", "--ripple", "1", "--f", "100", "--top",
-                          "3", "--spice-dir", folder});
+  const CliRun run = RunCliOnDelivered({"advise", "inductor", "--l", "0.2", "--idc", "5", "--ripple", "1", "--f", "100",
+                                        "--top", "3", "--spice-dir", folder});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QJsonArray designs = run.Json()["designs"].toArray();
   ASSERT_EQ(designs.size(), 3);
@@ -324,8 +324,9 @@ TEST_F(SpiceCli, TheAdvisersChokesAsModels) {
     ASSERT_EQ(R.size(), 2u) << out.toStdString();
     ASSERT_EQ(V.size(), 1u) << out.toStdString();
     // The page's design at 100 °C and its curve.
-    const CliRun page = RunCliOnDelivered({"dcbias", "--core", row["core"].toString(), "--material", row["grade"].toString(), "--l",
-                             "0.2", "--idc", "5", "--drop", "10", "--t100"});
+    const CliRun page =
+        RunCliOnDelivered({"dcbias", "--core", row["core"].toString(), "--material", row["grade"].toString(), "--l",
+                           "0.2", "--idc", "5", "--drop", "10", "--t100"});
     ASSERT_EQ(page.exitCode, 0) << page.err.toStdString();
     const double n = row["n"].toDouble(), al = row["al"].toDouble();
     EXPECT_EQ(page.Results()["n"].toDouble(), n) << which;

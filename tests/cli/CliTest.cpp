@@ -208,7 +208,7 @@ TEST(CliOnDeliveredCatalogue, EveryCoreComputes) {
   for (const qsizetype i : picks) {
     const QString name = list[i].toObject()["Kerntyp"].toString();
     const auto al = RunCli({"--catalogue", catalogue, "al", "--core", name, "--material", "KX1", "--al", "250",
-                         "--fringe-gap", "1", "--al-n", "250", "--turns", "20"});
+                            "--fringe-gap", "1", "--al-n", "250", "--turns", "20"});
     ASSERT_EQ(al.exitCode, 0) << name.toStdString() << ": " << al.err.toStdString();
     const QJsonObject results = al.Json()["results"].toObject();
     if (results["withoutFringeFlux"].isNull()) {  // 250 nH above the AL of a small core without gap
