@@ -6,11 +6,11 @@
 // the application object exists, Qt's font database is read and the
 // pictures of the icons the main window shows first are painted
 // (PaintIconsAhead) while the main thread builds the window (and a third
-// thread opens the catalogue). The thread runs at the lowest priority, only on a processor
-// nothing else wants. It only moves work earlier: fontconfig makes its
-// configuration once, whichever thread asks first, and an icon not painted
-// ahead is painted when shown, as before (the main thread never waits for
-// the warm-up to hand one over). Qt's font database belongs to the
+// thread opens the catalogue). The thread runs at the lowest priority, only
+// on a processor nothing else wants. It only moves work earlier: fontconfig
+// makes its configuration once, whichever thread asks first, and an icon not
+// painted ahead is painted when shown, as before (the main thread never
+// waits for the warm-up to hand one over). Qt's font database belongs to the
 // application object: Finish() before that object goes.
 #pragma once
 
