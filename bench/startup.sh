@@ -11,7 +11,11 @@
 # program prints once its main window has been painted (both print it with
 # GAUSSBENCH_TRACE_STARTUP=1); the program's own processor time at that
 # moment; the shared libraries mapped into it then; the dynamic loader's
-# statistics (LD_DEBUG=statistics) and ldd's count.  Then the program's
+# statistics (LD_DEBUG=statistics) and ldd's count; and the main thread's
+# own processor time and the time it was ready to run but waited for a
+# processor (the kernel's schedstat: other threads of the program, the X
+# server and the session bus all want the two processors at the start).
+# Then the program's
 # phase timings (medians of its trace), and launch -> first result
 # (gaussbench-first-result: start, core window on "Al value", AL computed).
 # Reported as medians.  Other work on the machine spoils the numbers: the
@@ -69,33 +73,40 @@ median() {  # median of the numbers on standard input
 
 # run_one EXE LOG: starts EXE (with the settings of RUN_ENV added to its
 # environment), waits for its first-paint line, prints
-# "<wall ms> <cpu ms> <shared libraries mapped> <launch-to-main ms>" and
-# ends it.  Launch to main is the wall time less the trace's own time from
+# "<wall ms> <cpu ms> <shared libraries mapped> <launch-to-main ms>
+# <main thread on a processor ms> <main thread ready, waiting ms>" and ends
+# it (the main thread's times count from the launch).  Launch to main is the wall time less the trace's own time from
 # main to the paint.  LOG gets EXE's standard error.
+# The reader of the trace: awk, taking each line as it comes (mawk, Debian's
+# awk, waits for a full buffer unless it runs interactive).
+LINE_READER=(awk)
+awk -W version 2>&1 | grep -q mawk && LINE_READER=(awk -W interactive)
+
 run_one() {
-  local exe=$1 log=$2 fifo=$scratch/fifo line t0 t1 cpu libs pid sincemain
+  local exe=$1 log=$2 fifo=$scratch/fifo line t0 t1 cpu libs pid sincemain ran=0 waited=0
   rm -f "$fifo" && mkfifo "$fifo"
   t0=$(now_us)
   env "${RUN_ENV[@]}" GAUSSBENCH_TRACE_STARTUP=1 "$exe" 2>"$fifo" &
   pid=$!
-  exec 3<"$fifo"
+  # One reader copies the trace to LOG and ends at the first-paint line. Not
+  # bash's own read: that takes a system call per byte and works at every
+  # line, competing with the program for the two processors, and the program
+  # traces three times as many steps as the yardstick before its first paint.
   t1=
-  while IFS= read -r -t 30 line <&3; do
-    echo "$line" >>"$log"
-    if [[ $line == *"first paint"* ]]; then
-      t1=$(now_us)
-      cpu=$(sed -E 's/.*cpu ([0-9.]+) ms.*/\1/' <<<"$line")
-      sincemain=$(sed -E 's/.* at ([0-9.]+) ms .*/\1/' <<<"$line")
-      break
-    fi
-  done
+  if timeout 30 "${LINE_READER[@]}" -v out="$log" '{print >>out; fflush(out)} /first paint/ {found = 1; exit}
+                                                END {exit !found}' <"$fifo"; then
+    t1=$(now_us)
+    line=$(grep "first paint" "$log" | tail -n 1)
+    cpu=$(sed -E 's/.*cpu ([0-9.]+) ms.*/\1/' <<<"$line")
+    sincemain=$(sed -E 's/.* at ([0-9.]+) ms .*/\1/' <<<"$line")
+  fi
   libs=$(grep -oE '/[^ ]+\.so[^ /]*$' "/proc/$pid/maps" 2>/dev/null | sort -u | wc -l || echo 0)
+  read -r ran waited _ <"/proc/$pid/task/$pid/schedstat" 2>/dev/null || true
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  exec 3<&-
   [ -n "$t1" ] || { echo "startup.sh: $exe printed no first paint (see $log)" >&2; cat "$log" >&2; exit 1; }
-  awk -v a="$t0" -v b="$t1" -v c="$cpu" -v l="$libs" -v m="$sincemain" \
-    'BEGIN {printf "%.1f %.1f %d %.1f\n", (b - a) / 1000, c, l, (b - a) / 1000 - m}'
+  awk -v a="$t0" -v b="$t1" -v c="$cpu" -v l="$libs" -v m="$sincemain" -v r="$ran" -v w="$waited" \
+    'BEGIN {printf "%.1f %.1f %d %.1f %.1f %.1f\n", (b - a) / 1000, c, l, (b - a) / 1000 - m, r / 1e6, w / 1e6}'
 }
 
 RUN_ENV=()
@@ -121,18 +132,20 @@ for ((i = 1; i <= pairs; i++)); do
 done
 
 echo
-echo "pair  program: wall ms  cpu ms  libs  to main | reference: wall ms  cpu ms  libs  to main | ratio"
-awk '{printf "%4d  %15.1f %7.1f %5d %8.1f | %17.1f %7.1f %5d %8.1f | %.2f\n", NR, $1, $2, $3, $4, $5, $6, $7, $8,
-      $1 / $5}' "$scratch/pairs"
+echo "pair  program: wall ms  cpu ms  libs  to main  main run/wait | reference: wall ms  cpu ms  libs  to main  main run/wait | ratio"
+awk '{printf "%4d  %15.1f %7.1f %5d %8.1f %6.1f/%-6.1f | %17.1f %7.1f %5d %8.1f %6.1f/%-6.1f | %.2f\n",
+      NR, $1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $1 / $7}' "$scratch/pairs"
 echo
 column() { awk -v c="$1" '{print $c}' "$scratch/pairs" | median; }
-pw=$(column 1); pc=$(column 2); pl=$(column 3); pm=$(column 4)
-rw=$(column 5); rc=$(column 6); rl=$(column 7); rm=$(column 8)
-ratio=$(awk '{print $1 / $5}' "$scratch/pairs" | median)
+pw=$(column 1); pc=$(column 2); pl=$(column 3); pm=$(column 4); pr=$(column 5); pq=$(column 6)
+rw=$(column 7); rc=$(column 8); rl=$(column 9); rm=$(column 10); rr=$(column 11); rq=$(column 12)
+ratio=$(awk '{print $1 / $7}' "$scratch/pairs" | median)
 echo "median           program   reference"
 echo "wall to paint    ${pw} ms   ${rw} ms"
 echo "cpu at paint     ${pc} ms   ${rc} ms"
 echo "launch to main   ${pm} ms   ${rm} ms"
+echo "main thread ran  ${pr} ms   ${rr} ms"
+echo "main thread wait ${pq} ms   ${rq} ms   (ready to run, no processor free)"
 echo "libraries mapped ${pl}        ${rl}"
 echo "ldd              $(ldd "$prog" | wc -l)        $(ldd "$ref" | wc -l)"
 echo "ratio program / reference: median of pairs ${ratio}, of medians $(awk -v a="$pw" -v b="$rw" 'BEGIN {printf "%.3f", a / b}')"

@@ -1,14 +1,13 @@
 #include "StartupWarmup.h"
 
 #include <dlfcn.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <system_error>
 
+#include "BesideThread.h"
 #include "CatalogueLibrary.h"
 #include "Icons.h"
 #include "TMainForm.h"
@@ -39,17 +38,6 @@ void MapCatalogueLibrary() {
   if (const auto warmUp = reinterpret_cast<WarmUp>(dlsym(library, "gaussbench_warm_up_catalogue"))) warmUp();
 }
 
-// The calling thread runs only on a processor that nothing of normal
-// priority wants (Linux's SCHED_IDLE): the warm-up never takes time from the
-// main thread, the display server or the session bus, which all have work
-// at the same moments.
-void RunOnlyWhenIdle() {
-#ifdef SCHED_IDLE
-  sched_param param{};
-  pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
-#endif
-}
-
 // Qt's font database (every family fontconfig lists) and the application
 // font's match with its fallback families are shared by all threads and
 // made once, by whichever asks first: here, while the main thread opens the
@@ -64,7 +52,10 @@ void ReadFontDatabase() {
 
 TStartupWarmup::TStartupWarmup() {
   try {
-    thread_ = std::thread(&TStartupWarmup::Run, this);
+    // At the lowest priority: the warm-up never takes time from the main
+    // thread, the display server or the session bus, which all have work
+    // at the same moments.
+    thread_ = StartIdleBeside([this] { Run(); });
   } catch (const std::system_error&) {
     // No thread: the main thread does it all when it gets there.
   }
@@ -96,7 +87,6 @@ bool TStartupWarmup::WaitForApplication() {
 }
 
 void TStartupWarmup::Run() {
-  RunOnlyWhenIdle();
   InitialiseFontconfig();
   MapCatalogueLibrary();
   if (!WaitForApplication()) return;

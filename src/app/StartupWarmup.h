@@ -45,7 +45,7 @@ class TStartupWarmup {
   std::mutex mutex_;
   std::condition_variable changed_;
   enum class State { Waiting, ApplicationMade, Ending } state_ = State::Waiting;
-  std::thread thread_;
+  std::jthread thread_;
 };
 
 }  // namespace gb::app

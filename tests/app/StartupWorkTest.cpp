@@ -7,8 +7,11 @@
 #include <QPixmap>
 #include <QStyle>
 #include <gtest/gtest.h>
+#include <sched.h>
+
 #include <thread>
 
+#include "app/BesideThread.h"
 #include "app/Icons.h"
 #include "app/StartupWarmup.h"
 #include "app/TProgramStyle.h"
@@ -69,6 +72,32 @@ TEST(StartupWork, WarmupEndsAndTheWindowIconIsAsPainted) {
     warmup.Finish();
   }
   EXPECT_EQ(MakeIcon(IconKind::Program).pixmap(24).toImage().convertToFormat(before.format()), before);
+}
+
+// A thread started beside the caller runs its work once, and from the work's
+// first step on it is where the caller put it: off the caller's processor
+// (when the program may use two or more), at the lowest priority. A thread
+// that set these itself would already have run on the caller's processor at
+// the caller's priority.
+TEST(StartupWork, IdleThreadRunsItsWorkWhereAndAsItWasPut) {
+  cpu_set_t processAllowed;
+  CPU_ZERO(&processAllowed);
+  ASSERT_EQ(sched_getaffinity(0, sizeof processAllowed, &processAllowed), 0);
+  const int processors = CPU_COUNT(&processAllowed);
+  int runs = 0;
+  int policy = -1;
+  int allowed = -1;
+  gb::app::StartIdleBeside([&] {
+    ++runs;
+    policy = sched_getscheduler(0);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) allowed = CPU_COUNT(&set);
+  }).join();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(policy, SCHED_IDLE);
+  EXPECT_EQ(allowed, processors >= 2 ? processors - 1 : processors);
+  EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "the caller keeps its own priority";
 }
 
 // The program's style paints the buttons of a bar that does not fit (the
