@@ -93,8 +93,10 @@ run_one() {
   # line, competing with the program for the two processors, and the program
   # traces three times as many steps as the yardstick before its first paint.
   t1=
-  if timeout 30 "${LINE_READER[@]}" -v out="$log" '{print >>out; fflush(out)} /first paint/ {found = 1; exit}
-                                                END {exit !found}' <"$fifo"; then
+  local read=0 ended=
+  timeout 30 "${LINE_READER[@]}" -v out="$log" '{print >>out; fflush(out)} /first paint/ {found = 1; exit}
+                                             END {exit !found}' <"$fifo" || read=$?
+  if ((read == 0)); then
     t1=$(now_us)
     line=$(grep "first paint" "$log" | tail -n 1)
     cpu=$(sed -E 's/.*cpu ([0-9.]+) ms.*/\1/' <<<"$line")
@@ -103,10 +105,20 @@ run_one() {
   libs=$(grep -oE '/[^ ]+\.so[^ /]*$' "/proc/$pid/maps" 2>/dev/null | sort -u | wc -l || echo 0)
   read -r ran waited _ <"/proc/$pid/task/$pid/schedstat" 2>/dev/null || true
   kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  [ -n "$t1" ] || { echo "startup.sh: $exe printed no first paint (see $log)" >&2; cat "$log" >&2; exit 1; }
+  wait "$pid" 2>/dev/null || ended=$?
+  if [ -z "$t1" ]; then
+    echo "startup.sh: $exe printed no first paint (reader status $read, 124: timed out; program status ${ended:-0})" >&2
+    cat "$log" >&2 2>/dev/null || echo "startup.sh: it printed nothing" >&2
+    return 1
+  fi
   awk -v a="$t0" -v b="$t1" -v c="$cpu" -v l="$libs" -v m="$sincemain" -v r="$ran" -v w="$waited" \
     'BEGIN {printf "%.1f %.1f %d %.1f %.1f %.1f\n", (b - a) / 1000, c, l, (b - a) / 1000 - m, r / 1e6, w / 1e6}'
+}
+
+# A run that fails is tried once more (a run once in a few hundred printed
+# nothing at all), then the benchmark stops.
+measure() {  # measure EXE LOG
+  run_one "$@" || { echo "startup.sh: once more" >&2; : >"$2"; run_one "$@"; } || exit 1
 }
 
 RUN_ENV=()
@@ -115,17 +127,17 @@ ref=$scratch/bin/gaussbench-startup-reference
 echo "load before: $(uptime | sed 's/.*load average: //')"
 
 # One run of each, not counted: the file cache is then warm for both.
-run_one "$ref" "$scratch/warm.log" >/dev/null
-run_one "$prog" "$scratch/warm.log" >/dev/null
+measure "$ref" "$scratch/warm.log" >/dev/null
+measure "$prog" "$scratch/warm.log" >/dev/null
 
 : >"$scratch/pairs"
 for ((i = 1; i <= pairs; i++)); do
   # A pause after each run: the X server and the kernel are still clearing
   # up after the one before, which would slow whichever runs second.
   if ((i % 2)); then
-    r=$(run_one "$ref" "$scratch/ref.$i.log"); sleep 0.2; p=$(run_one "$prog" "$scratch/prog.$i.log")
+    r=$(measure "$ref" "$scratch/ref.$i.log"); sleep 0.2; p=$(measure "$prog" "$scratch/prog.$i.log")
   else
-    p=$(run_one "$prog" "$scratch/prog.$i.log"); sleep 0.2; r=$(run_one "$ref" "$scratch/ref.$i.log")
+    p=$(measure "$prog" "$scratch/prog.$i.log"); sleep 0.2; r=$(measure "$ref" "$scratch/ref.$i.log")
   fi
   echo "$p $r" >>"$scratch/pairs"
   sleep 0.2
@@ -184,7 +196,7 @@ echo
 for exe in "$prog" "$ref"; do
   echo "LD_DEBUG=statistics $(basename "$exe"):"
   RUN_ENV=(LD_DEBUG=statistics)
-  run_one "$exe" "$scratch/ld.log" >/dev/null
+  measure "$exe" "$scratch/ld.log" >/dev/null
   RUN_ENV=()
   grep -E 'total startup time|time needed for relocation|number of relocations:|objects loaded' "$scratch/ld.log" |
     sed -E 's/^ *[0-9]+: *//; s/^/  /' | sort -u
