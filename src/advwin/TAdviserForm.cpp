@@ -48,6 +48,7 @@
 #include "widgets/ScrollPanel.h"
 #include "widgets/TFlowLayout.h"
 #include "widgets/TNumEdit.h"
+#include "widgets/TWrappedLabel.h"
 
 namespace gb::advwin {
 
@@ -308,13 +309,11 @@ void TAdviserForm::BuildRequirement(QWidget* owner, QVBoxLayout* panel) {
 void TAdviserForm::BuildResults(QWidget* right) {
   auto* layout = new QVBoxLayout(right);
   layout->setContentsMargins(0, 0, 0, 0);
-  lblSummary_ = new QLabel(right);
+  lblSummary_ = new gb::widgets::TWrappedLabel(QString(), right);
   lblSummary_->setObjectName(QStringLiteral("lblAdviseSummary"));
-  lblSummary_->setWordWrap(true);
   lblSummary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  lblWarnings_ = new QLabel(right);
+  lblWarnings_ = new gb::widgets::TWrappedLabel(QString(), right);
   lblWarnings_->setObjectName(QStringLiteral("lblAdviseWarnings"));
-  lblWarnings_->setWordWrap(true);
   lblWarnings_->setTextFormat(Qt::RichText);
   lblWarnings_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
                                         Qt::LinksAccessibleByKeyboard);

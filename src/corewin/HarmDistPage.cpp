@@ -25,6 +25,7 @@
 #include "widgets/Reporter.h"
 #include "widgets/ScrollPanel.h"
 #include "widgets/TNumEdit.h"
+#include "widgets/TWrappedLabel.h"
 
 namespace gb::corewin {
 
@@ -162,10 +163,10 @@ THarmDistPage::THarmDistPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   cc->setColumnMinimumWidth(5, 24);
   cc->addWidget(new TCircuitSketch(circuit), 0, 6, 3, 1);
   cc->setColumnStretch(7, 1);
-  auto* note = new QLabel(QStringLiteral("Source U with internal resistance R_S on the primary, load R_L on the "
-                                         "secondary, core at temperature T."),
-                          circuit);
-  note->setWordWrap(true);
+  auto* note = new gb::widgets::TWrappedLabel(
+      QStringLiteral("Source U with internal resistance R_S on the primary, load R_L on the secondary, core at "
+                     "temperature T."),
+      circuit);
   cc->addWidget(note, 3, 0, 1, 7);
   layout->addWidget(circuit);
 

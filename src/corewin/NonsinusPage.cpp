@@ -22,6 +22,7 @@
 #include "widgets/Reporter.h"
 #include "widgets/ScrollPanel.h"
 #include "widgets/TNumEdit.h"
+#include "widgets/TWrappedLabel.h"
 
 namespace gb::corewin {
 
@@ -50,8 +51,7 @@ gb::widgets::TNumEdit* NonsinusResult(const char* name, int decimals, QWidget* p
 
 // A result: its (long) caption word-wrapped above the box.
 void AddResult(QVBoxLayout* layout, const QString& caption, gb::widgets::TNumEdit* box) {
-  auto* label = new QLabel(caption, box->parentWidget());
-  label->setWordWrap(true);
+  auto* label = new gb::widgets::TWrappedLabel(caption, box->parentWidget());
   label->setBuddy(box);
   layout->addWidget(label);
   layout->addWidget(box);
@@ -139,11 +139,10 @@ TNonsinusPage::TNonsinusPage(TCoreForm& form, QWidget* parent) : QWidget(parent)
   AddResult(results, QStringLiteral("Core losses density of converter [kW/m3]"), neSinCoreLoss_);
   AddResult(results, QStringLiteral("Pv sine:"), neSinCorePv_);
   AddResult(results, QStringLiteral("Core losses density of converter, iGSE [kW/m3]"), neSinCoreLossIgse_);
-  auto* igseNote = new QLabel(QStringLiteral("iGSE: the grade's Steinmetz coefficients at f, B, T applied to "
-                                             "the converter's own flux waveform."),
-                              result);
+  auto* igseNote = new gb::widgets::TWrappedLabel(QStringLiteral("iGSE: the grade's Steinmetz coefficients at f, B, T "
+                                                                 "applied to the converter's own flux waveform."),
+                                                  result);
   igseNote->setObjectName(QStringLiteral("lblIgseNote"));
-  igseNote->setWordWrap(true);
   results->addWidget(igseNote);
   panel->addWidget(result);
 

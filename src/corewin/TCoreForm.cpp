@@ -37,6 +37,7 @@
 #include "widgets/TWholeNumberBox.h"
 #include "widgets/Guarded.h"
 #include "widgets/TLazyTabPages.h"
+#include "widgets/TWrappedLabel.h"
 #include "calc/PageFilters.h"
 #include "calc/Ptrans.h"
 #include "data/TDm.h"
@@ -332,11 +333,11 @@ void TCoreForm::BuildSelectionBand(QGroupBox* band) {
   edtTurns_->setRange(1, 100000);
   edtTurns_->setValue(1);
   edtTurns_->setAlignment(Qt::AlignCenter);
-  lblZDesc_ = new QLabel(QStringLiteral("For number of turns higher than 1, the impedance curve may\n"
-                                        "shift to lower frequencies due to the capacitive effect of the turns."),
-                         band);
+  lblZDesc_ = new gb::widgets::TWrappedLabel(
+      QStringLiteral("For number of turns higher than 1, the impedance curve may\n"
+                     "shift to lower frequencies due to the capacitive effect of the turns."),
+      band);
   lblZDesc_->setObjectName(QStringLiteral("lblZDesc"));
-  lblZDesc_->setWordWrap(true);
 
   lblZDesc_->setMaximumWidth(420);
   row->addWidget(cluster({lblCore_, dblkcbbCore_, cbLowProfile_, cbWithHole_}));

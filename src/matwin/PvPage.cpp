@@ -33,6 +33,7 @@
 #include "widgets/SaveDialog.h"
 #include "widgets/ScrollPanel.h"
 #include "widgets/TNumEdit.h"
+#include "widgets/TWrappedLabel.h"
 
 namespace gb::matwin {
 
@@ -113,9 +114,8 @@ TPvPage::TPvPage(TMaterialPropertiesForm& form, QWidget* parent) : QWidget(paren
   auto* tsSteinmetz = new QWidget(pgcPv_);
   tsSteinmetz->setObjectName(QStringLiteral("tsPvSteinmetz"));
   auto* stLayout = new QVBoxLayout(tsSteinmetz);
-  lblSteinmetz_ = new QLabel(kSteinmetzCaption, tsSteinmetz);
+  lblSteinmetz_ = new gb::widgets::TWrappedLabel(kSteinmetzCaption, tsSteinmetz);
   lblSteinmetz_->setObjectName(QStringLiteral("lblSteinmetz"));
-  lblSteinmetz_->setWordWrap(true);
   QFont bold = lblSteinmetz_->font();
   bold.setBold(true);
   lblSteinmetz_->setFont(bold);

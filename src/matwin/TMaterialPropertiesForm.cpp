@@ -28,6 +28,7 @@
 #include "widgets/Reporter.h"
 #include "widgets/Guarded.h"
 #include "widgets/TLazyTabPages.h"
+#include "widgets/TWrappedLabel.h"
 #include "charts/TChartView.h"
 
 namespace gb::matwin {
@@ -152,14 +153,13 @@ void TMaterialPropertiesForm::BuildSelectionBand(QGroupBox* band) {
   }
   params_->button(0)->setChecked(true);
 
-  lblKx7_ = new QLabel(
+  lblKx7_ = new gb::widgets::TWrappedLabel(
       QStringLiteral("Material KX7 is not suitable for applications with strong magnetic fields above 80 A/m. \n"
                      "With respect to power loss characteristics, customer should assure that there is no "
                      "overheating in an application.\n"
                      "For magnetised power losses please refer to datasheet for particular core shape."),
       band);
   lblKx7_->setObjectName(QStringLiteral("lblKx7"));
-  lblKx7_->setWordWrap(true);
   lblKx7_->setStyleSheet(QStringLiteral("color: #a00000;"));
   lblKx7_->setVisible(false);
 
