@@ -71,17 +71,18 @@ median() {  # median of the numbers on standard input
                  else printf "%.4g\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 
-# run_one EXE LOG: starts EXE (with the settings of RUN_ENV added to its
-# environment), waits for its first-paint line, prints
-# "<wall ms> <cpu ms> <shared libraries mapped> <launch-to-main ms>
-# <main thread on a processor ms> <main thread ready, waiting ms>" and ends
-# it (the main thread's times count from the launch).  Launch to main is the wall time less the trace's own time from
-# main to the paint.  LOG gets EXE's standard error.
 # The reader of the trace: awk, taking each line as it comes (mawk, Debian's
 # awk, waits for a full buffer unless it runs interactive).
 LINE_READER=(awk)
 awk -W version 2>&1 | grep -q mawk && LINE_READER=(awk -W interactive)
 
+# run_one EXE LOG: starts EXE (with the settings of RUN_ENV added to its
+# environment), waits for its first-paint line, prints
+# "<wall ms> <cpu ms> <shared libraries mapped> <launch-to-main ms>
+# <main thread on a processor ms> <main thread ready, waiting ms>" and ends
+# it (the main thread's times count from the launch).  Launch to main is the
+# wall time less the trace's own time from main to the paint.  LOG gets
+# EXE's standard error; a run without a first paint returns 1.
 run_one() {
   local exe=$1 log=$2 fifo=$scratch/fifo line t0 t1 cpu libs pid sincemain ran=0 waited=0
   rm -f "$fifo" && mkfifo "$fifo"
@@ -93,10 +94,10 @@ run_one() {
   # line, competing with the program for the two processors, and the program
   # traces three times as many steps as the yardstick before its first paint.
   t1=
-  local read=0 ended=
+  local reader=0 ended=
   timeout 30 "${LINE_READER[@]}" -v out="$log" '{print >>out; fflush(out)} /first paint/ {found = 1; exit}
-                                             END {exit !found}' <"$fifo" || read=$?
-  if ((read == 0)); then
+                                             END {exit !found}' <"$fifo" || reader=$?
+  if ((reader == 0)); then
     t1=$(now_us)
     line=$(grep "first paint" "$log" | tail -n 1)
     cpu=$(sed -E 's/.*cpu ([0-9.]+) ms.*/\1/' <<<"$line")
@@ -107,7 +108,7 @@ run_one() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || ended=$?
   if [ -z "$t1" ]; then
-    echo "startup.sh: $exe printed no first paint (reader status $read, 124: timed out; program status ${ended:-0})" >&2
+    echo "startup.sh: $exe printed no first paint (reader status $reader, 124: timed out; program status ${ended:-0})" >&2
     cat "$log" >&2 2>/dev/null || echo "startup.sh: it printed nothing" >&2
     return 1
   fi

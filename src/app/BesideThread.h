@@ -11,10 +11,10 @@
 // one the caller is on, when there are two or more) and the lowest priority
 // (Linux's SCHED_IDLE: it runs only on a processor nothing else wants), and
 // is then let go; its wake-up does not compete with the caller. Only for
-// work nobody waits for: on a busy machine such a thread may wait long. On a virtual machine with two
-// processors the start to the main window's first paint took 4 % less time
-// (48 interleaved pairs against the same program with a thread that lowered
-// its own priority).
+// work nobody waits for: on a busy machine such a thread may wait long.
+// On a virtual machine with two processors the start to the main window's
+// first paint took 4 % less time (48 interleaved pairs against the same
+// program with a thread that lowered its own priority).
 #pragma once
 
 #include <functional>
